@@ -1,0 +1,200 @@
+// The Calculate and Clear commands and the voltage arithmetic, run on a fake
+// view that records what the commands read and write.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/errors.hpp"
+#include "core/fpu.hpp"
+#include "core/generator_commands.hpp"
+#include "core/number_settings.hpp"
+#include "core/voltages.hpp"
+
+namespace korvalt {
+namespace {
+
+class FakeView : public GeneratorView {
+ public:
+  std::array<std::string, 5> inputs{kInitialM, kInitialS, kInitialN, kInitialB0, kInitialF};
+  std::array<std::string, 3> outputs{"old Ed", "old E0", "old status"};
+  mutable std::vector<InputBox> reads;
+  std::vector<OutputBox> writes;
+
+  std::string InputText(InputBox box) const override {
+    reads.push_back(box);
+    return inputs[static_cast<int>(box)];
+  }
+  void SetOutputText(OutputBox box, const std::string& text) override {
+    writes.push_back(box);
+    outputs[static_cast<int>(box)] = text;
+  }
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    numberSettings.decimalSeparator = '.';
+    LoadFpuControlWord(kProgramFpuControlWord);
+    ClearFpuExceptions();
+  }
+  void TearDown() override { numberSettings.decimalSeparator = '.'; }
+  FakeView view;
+};
+
+TEST_F(CommandsTest, InitialTextsGiveTheDesignResults) {
+  RunCalculate(view);
+  EXPECT_EQ(view.outputs[0], "1.909");
+  EXPECT_EQ(view.outputs[1], "2.7");
+  EXPECT_EQ(view.outputs[2], kReadyText);
+  EXPECT_EQ(view.writes, (std::vector{OutputBox::Ed, OutputBox::E0, OutputBox::Ready}));
+  EXPECT_EQ(view.reads, (std::vector{InputBox::M, InputBox::S, InputBox::N, InputBox::B0,
+                                     InputBox::F}));
+}
+
+struct CalcCase {
+  std::array<const char*, 5> inputs;
+  const char* ed;
+  const char* e0;
+  const char* status;
+};
+
+TEST_F(CommandsTest, ResultTexts) {
+  const CalcCase cases[] = {
+      {{"2", "0.001", "100", "0.5", "2"}, "0.5657", "0.8", kReadyText},
+      {{" 6 ", "0.0003", "500", "0.25", "1"}, "1.909", "2.7", kReadyText},
+      {{"6.5", "0.0003", "500", "0.25", "1"}, "2.241", "3.169", kReadyText},
+      // Products below the extended range are silent zeros.
+      {{"6", "1E-3000", "500", "1E-3000", "1"}, "0", "0", kReadyText},
+      // A parse that underflows is zero, and zero is not positive.
+      {{"6", "1e-4999", "500", "0.25", "1"}, "", "", kNonPositiveText},
+  };
+  for (const auto& c : cases) {
+    FakeView v;
+    for (int i = 0; i < 5; ++i) v.inputs[i] = c.inputs[i];
+    RunCalculate(v);
+    EXPECT_EQ(v.outputs[0], c.ed) << c.inputs[0] << " " << c.inputs[1];
+    EXPECT_EQ(v.outputs[1], c.e0) << c.inputs[0] << " " << c.inputs[1];
+    EXPECT_EQ(v.outputs[2], c.status) << c.inputs[0] << " " << c.inputs[1];
+  }
+}
+
+TEST_F(CommandsTest, AnyNonPositiveParameterEmptiesTheResults) {
+  for (int box = 0; box < 5; ++box) {
+    for (const char* bad : {"0", "-1", "-0"}) {
+      FakeView v;
+      v.inputs[box] = bad;
+      RunCalculate(v);
+      EXPECT_EQ(v.outputs[0], "") << box << bad;
+      EXPECT_EQ(v.outputs[1], "") << box << bad;
+      EXPECT_EQ(v.outputs[2], kNonPositiveText) << box << bad;
+      EXPECT_EQ(v.reads.size(), 5u) << "all five are parsed before testing";
+    }
+  }
+}
+
+TEST_F(CommandsTest, BadTextWritesNothingAndStopsReading) {
+  for (int box = 0; box < 5; ++box) {
+    FakeView v;
+    v.inputs[box] = "abc";
+    try {
+      RunCalculate(v);
+      ADD_FAILURE() << "no error for box " << box;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
+    }
+    EXPECT_TRUE(v.writes.empty()) << box;
+    EXPECT_EQ(v.reads.size(), static_cast<std::size_t>(box + 1));
+    EXPECT_EQ(v.outputs[2], "old status");
+  }
+}
+
+TEST_F(CommandsTest, EmptyBoxReportsTheEmptyText) {
+  view.inputs[0] = "  ";
+  try {
+    RunCalculate(view);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'' is not a valid floating point value");
+  }
+}
+
+TEST_F(CommandsTest, OverflowRaisesBeforeAnyWrite) {
+  for (auto& t : view.inputs) t = "1E1000";
+  try {
+    RunCalculate(view);
+    FAIL() << "no overflow";
+  } catch (const EOverflow& e) {
+    EXPECT_EQ(e.Message(), "Floating point overflow");
+    EXPECT_STREQ(e.ClassName(), "EOverflow");
+  }
+  EXPECT_TRUE(view.writes.empty());
+  EXPECT_EQ(view.outputs, (std::array<std::string, 3>{"old Ed", "old E0", "old status"}));
+  // The flags are clear again, and the next ordinary calculation works.
+  EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
+  for (int i = 0; i < 5; ++i) view.inputs[i] = FakeView().inputs[i];
+  RunCalculate(view);
+  EXPECT_EQ(view.outputs[0], "1.909");
+}
+
+TEST_F(CommandsTest, CommaSeparatorRejectsTheInitialAreaThenAcceptsCommas) {
+  numberSettings.decimalSeparator = ',';
+  try {
+    RunCalculate(view);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'0.0003' is not a valid floating point value");
+  }
+  EXPECT_EQ(view.reads.size(), 2u);
+  EXPECT_TRUE(view.writes.empty());
+  view.inputs[1] = "0,0003";
+  view.inputs[3] = "0,25";
+  RunCalculate(view);
+  EXPECT_EQ(view.outputs[0], "1,909");
+  EXPECT_EQ(view.outputs[1], "2,7");
+}
+
+TEST_F(CommandsTest, ClearResetsOnlyTheOutputsInOrder) {
+  view.outputs[2] = kNonPositiveText;
+  RunClear(view);
+  EXPECT_EQ(view.writes, (std::vector{OutputBox::Ready, OutputBox::Ed, OutputBox::E0}));
+  EXPECT_EQ(view.outputs, (std::array<std::string, 3>{"", "", kReadyText}));
+  EXPECT_TRUE(view.reads.empty());
+}
+
+TEST(CalculateVoltages, ProductsInExtendedPrecision) {
+  LoadFpuControlWord(kProgramFpuControlWord);
+  const Voltages v = CalculateVoltages(6, 0.0003L, 500, 0.25L, 1);
+  ASSERT_TRUE(v.allPositive);
+  const long double sqrt2 = std::sqrt(2.0L);
+  volatile long double expected = sqrt2;
+  for (long double x : {1.0L, 6.0L, 6.0L, 500.0L, 0.25L, 0.0003L}) expected = expected * x;
+  EXPECT_EQ(v.ed, expected);
+  volatile long double e0 = sqrt2 * expected;
+  EXPECT_EQ(v.e0, e0);
+  EXPECT_NEAR(static_cast<double>(v.e0), 2.7, 1e-15);
+}
+
+TEST(CalculateVoltages, ZeroDivideAndInvalidFlagsLeftByOthersAreNotBlamedOnTheProducts) {
+  LoadFpuControlWord(kProgramFpuControlWord);
+  volatile long double zero = 0;
+  volatile long double junk = 1.0L / zero;  // sets the zero-divide flag
+  (void)junk;
+  EXPECT_NO_THROW(CalculateVoltages(6, 0.0003L, 500, 0.25L, 1));
+}
+
+TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
+  LoadFpuControlWord(kProgramFpuControlWord);
+  const long double tiny = 1e-3000L;
+  const Voltages v = CalculateVoltages(6, tiny, 500, tiny, 1);
+  EXPECT_TRUE(v.allPositive);
+  EXPECT_EQ(v.ed, 0.0L);
+  EXPECT_THROW(CalculateVoltages(1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L), EOverflow);
+  EXPECT_TRUE(SameFpuControlWord(ReadFpuControlWord(), kProgramFpuControlWord));
+  EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
+}
+
+}  // namespace
+}  // namespace korvalt
