@@ -16,6 +16,7 @@ packages=(
   fonts-dejavu-core
   # end-to-end tests and start-up figures
   xvfb xauth openbox xdotool xclip x11-utils x11-apps procps
+  libx11-dev xfonts-base
   # fuzzing and sanitizers
   clang-14 libclang-rt-14-dev
   # packaging and its checks
