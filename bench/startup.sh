@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Start-up time, resident memory and idle CPU of Korvalt, next to xcalc.
+#
+#   bash bench/startup.sh [KORVALT_BINARY]      (default: build/bin/korvalt)
+#
+# Both programs start on the same fresh Xvfb screen without a window manager,
+# interleaved, RUNS times each (default 15) after one unmeasured warm-up run.
+# Each run measures the time from spawning the program until the X server
+# maps its main window, and VmRSS at that moment (bench/startup_probe.cpp).
+# Then each program starts once more and stays up for IDLE_SECONDS (default
+# 10): the CPU time it uses meanwhile (utime + stime, in clock ticks) should
+# be 0. Prints the medians and Korvalt's ratio to xcalc.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+korvalt=${1:-${KORVALT_BIN:-build/bin/korvalt}}
+runs=${RUNS:-15}
+idle_seconds=${IDLE_SECONDS:-10}
+xcalc=$(command -v xcalc) || { echo "startup: xcalc (x11-apps) is missing" >&2; exit 1; }
+[ -x "$korvalt" ] || { echo "startup: no program at $korvalt (build it first)" >&2; exit 1; }
+korvalt=$(realpath "$korvalt")
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/probe" bench/startup_probe.cpp -lX11
+
+# A screen of its own; -displayfd picks a free display number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "startup: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+measure() {  # name program [--idle seconds]
+  "$work/probe" "${@:3}" "$2" 2>>"$work/$1.err" ||
+    { cat "$work/$1.err" >&2; echo "startup: $1 failed" >&2; exit 1; }
+}
+
+# Warm-up: fills the font and file caches for both.
+measure korvalt "$korvalt" >/dev/null
+measure xcalc "$xcalc" >/dev/null
+for _ in $(seq "$runs"); do
+  measure korvalt "$korvalt" >>"$work/korvalt"
+  measure xcalc "$xcalc" >>"$work/xcalc"
+done
+measure korvalt "$korvalt" --idle "$idle_seconds" >"$work/korvalt.idle"
+measure xcalc "$xcalc" --idle "$idle_seconds" >"$work/xcalc.idle"
+
+median() {  # file column
+  sort -g -k"$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+k_ms=$(median "$work/korvalt" 1); x_ms=$(median "$work/xcalc" 1)
+k_kib=$(median "$work/korvalt" 2); x_kib=$(median "$work/xcalc" 2)
+k_idle=$(awk '{ print $3 }' "$work/korvalt.idle"); x_idle=$(awk '{ print $3 }' "$work/xcalc.idle")
+
+echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager"
+echo "korvalt start-up (ms): $(awk '{ printf "%s ", $1 }' "$work/korvalt")"
+echo "xcalc   start-up (ms): $(awk '{ printf "%s ", $1 }' "$work/xcalc")"
+awk -v km="$k_ms" -v xm="$x_ms" -v kk="$k_kib" -v xk="$x_kib" -v ki="$k_idle" -v xi="$x_idle" \
+    -v s="$idle_seconds" 'BEGIN {
+  printf "%-8s %12s %14s %18s\n", "", "median ms", "median VmRSS", "CPU ticks idle " s " s"
+  printf "%-8s %12.1f %10.1f MiB %18s\n", "korvalt", km, kk / 1024, ki
+  printf "%-8s %12.1f %10.1f MiB %18s\n", "xcalc", xm, xk / 1024, xi
+  printf "%-8s %12.2f %14.2f\n", "ratio", km / xm, kk / xk
+}'

@@ -1,0 +1,137 @@
+// Starts a program on the X display and measures how long it takes until its
+// first top-level window is mapped, and how much memory it holds then.
+//
+//   startup_probe [--idle SECONDS] PROGRAM [ARGUMENTS...]
+//
+// Prints one line:  <milliseconds to map> <VmRSS KiB at map> [<idle ticks>]
+// The clock starts just before the program is spawned and stops when the X
+// server reports the MapNotify of a new top-level window (the probe listens
+// on the root window, so run it without a window manager, which would map its
+// own frame instead). With --idle, it then waits half a second for the first
+// paint and counts the CPU clock ticks (utime + stime) the program uses over
+// the next SECONDS seconds. The program is then ended with SIGTERM.
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+double NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// utime + stime, in clock ticks, from /proc/PID/stat (fields 14 and 15).
+long CpuTicks(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto end = stat.rfind(')');  // the command name may hold spaces
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(end + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+int Stop(pid_t pid, int rc) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int first = 1;
+  double idleSeconds = 0;
+  if (argc > 2 && std::strcmp(argv[1], "--idle") == 0) {
+    idleSeconds = std::atof(argv[2]);
+    first = 3;
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "usage: startup_probe [--idle SECONDS] PROGRAM [ARGUMENTS...]\n");
+    return 2;
+  }
+
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "startup_probe: cannot open the display\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+
+  const double start = NowMs();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[first], nullptr, nullptr, argv + first, environ) != 0) {
+    std::perror("startup_probe: spawn");
+    return 2;
+  }
+
+  const double deadline = start + 30000;
+  double mappedAt = 0;
+  long rss = -1;
+  while (mappedAt == 0) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
+        mappedAt = NowMs();
+        rss = ResidentKiB(pid);
+        break;
+      }
+    }
+    if (mappedAt != 0) break;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      std::fprintf(stderr, "startup_probe: %s ended before mapping a window\n", argv[first]);
+      return 1;
+    }
+    const double left = deadline - NowMs();
+    if (left <= 0) {
+      std::fprintf(stderr, "startup_probe: no window from %s in 30 s\n", argv[first]);
+      return Stop(pid, 1);
+    }
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, left < 100 ? static_cast<int>(left) + 1 : 100);
+  }
+
+  std::printf("%.2f %ld", mappedAt - start, rss);
+  if (idleSeconds > 0) {
+    usleep(500000);
+    const long before = CpuTicks(pid);
+    usleep(static_cast<useconds_t>(idleSeconds * 1e6));
+    const long after = CpuTicks(pid);
+    std::printf(" %ld", after - before);
+  }
+  std::printf("\n");
+  XCloseDisplay(display);
+  return Stop(pid, 0);
+}
