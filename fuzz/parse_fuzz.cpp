@@ -1,0 +1,206 @@
+// Fuzzes TrimBlanks and ParseDecimalText. Input: one mode byte (bit 0 picks
+// the decimal separator "." or ",", the rest picks the caller's x87 mode),
+// then the text. Every text must either give a value or raise EConvertError
+// with the filled-in message, leave the caller's mode as it was, and agree
+// with an independent reading of the accepted form:
+//  - a text outside the form, or with an exponent value above 4999, is rejected;
+//  - a text in the form is accepted when its value, its whole-number digits
+//    and its combined exponent are clear of the extended range's limits, and
+//    rejected when they are clearly beyond them;
+//  - an accepted value has the text's sign and lies close to glibc's strtold
+//    (correctly rounded); with at most 19 significant digits and a combined
+//    exponent in -27..27 it is exactly strtold's value.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/decimal_parse.hpp"
+#include "core/errors.hpp"
+#include "core/number_settings.hpp"
+#include "core/resources.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+namespace korvalt::fuzz {
+namespace {
+
+constexpr std::string_view kTemplate = "'%s' is not a valid floating point value";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text read by the rules of the accepted form, without any arithmetic.
+struct Shape {
+  bool inForm = false;         // sign, digits, separator, exponent, spaces as allowed
+  bool exponentTooBig = false; // exponent value above 4999
+  bool negative = false;
+  std::string digits;          // integer and fraction digits, leading zeros removed
+  long combinedExponent = 0;   // exponent value minus the count of fraction digits
+};
+
+Shape ReadShape(std::string_view t, char separator) {
+  Shape s;
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  while (i < n && t[i] == ' ') ++i;
+  if (i == n) return s;
+  if (t[i] == '+' || t[i] == '-') s.negative = t[i++] == '-';
+  bool consumed = false;
+  std::string all;
+  while (i < n && IsDigit(t[i])) all += t[i++], consumed = true;
+  long fraction = 0;
+  if (i < n && t[i] == separator) {
+    ++i;
+    consumed = true;
+    while (i < n && IsDigit(t[i])) all += t[i++], ++fraction;
+  }
+  if (!consumed) return s;
+  long exponent = 0;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
+    while (i < n && IsDigit(t[i])) {
+      exponent = exponent * 10 + (t[i++] - '0');
+      if (exponent > 4999) {
+        s.exponentTooBig = true;
+        exponent = 4999;  // keeps the number small; the text is rejected anyway
+      }
+    }
+    if (expNegative) exponent = -exponent;
+  }
+  while (i < n && t[i] == ' ') ++i;
+  if (i != n) return s;
+  s.inForm = true;
+  const auto first = all.find_first_not_of('0');
+  s.digits = first == std::string::npos ? std::string() : all.substr(first);
+  s.combinedExponent = exponent - fraction;
+  return s;
+}
+
+struct Outcome {
+  bool accepted = false;
+  Extended value = 0;
+  std::string message;
+};
+
+Outcome RunParse(std::string_view text, const CallerMode& mode) {
+  Outcome out;
+  EnterCallerMode(mode);
+  try {
+    out.value = ParseDecimalText(text);
+    out.accepted = true;
+  } catch (const EConvertError& e) {
+    out.message = e.Message();
+  }
+  // Any other exception escapes and libFuzzer reports it.
+  CheckCallerModeRestored(mode, "ParseDecimalText", text);
+  return out;
+}
+
+void CheckTrim(std::string_view raw, const std::string& trimmed) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t front = 0;
+  while (front < raw.size() && blank(raw[front])) ++front;
+  std::size_t back = raw.size();
+  while (back > front && blank(raw[back - 1])) --back;
+  if (trimmed != raw.substr(front, back - front)) {
+    Fail("TrimBlanks gave %zu bytes, expected %zu from offset %zu", trimmed.size(),
+         back - front, front);
+  }
+}
+
+void CheckMessage(std::string_view text, const Outcome& out) {
+  const std::string expected = FormatMessageText(kTemplate, text);
+  if (out.message != expected) {
+    Fail("message of %zu bytes differs from the filled template (%zu bytes)",
+         out.message.size(), expected.size());
+  }
+  // The cut keeps a prefix of the whole message and at most 1023 characters.
+  std::string whole = "'";
+  whole.append(text);
+  whole.append("' is not a valid floating point value");
+  if (whole.compare(0, out.message.size(), out.message) != 0 ||
+      CutToChars(out.message, kMaxMessageChars).size() != out.message.size()) {
+    Fail("message is not a prefix of the whole text or too long");
+  }
+}
+
+void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out) {
+  if (!s.inForm || s.exponentTooBig) {
+    if (out.accepted) Fail("accepted a text outside the form: value %Lg", out.value);
+    return;
+  }
+  const long e = s.combinedExponent;
+  const long d = static_cast<long>(s.digits.size());
+  const long lead = d - 1 + e;  // value in [10^lead, 10^(lead+1))
+  bool mustReject = e <= -9029;
+  bool mustAccept = !mustReject;
+  if (d > 0) {
+    mustReject = mustReject || d >= 4934 || lead >= 4933;
+    mustAccept = mustAccept && d <= 4931 && lead <= 4931;
+  }
+  if (mustReject && out.accepted) Fail("accepted a text beyond the range: %Lg", out.value);
+  if (mustAccept && !out.accepted) {
+    Fail("rejected a text in range: %zu digits, combined exponent %ld", s.digits.size(), e);
+  }
+  if (!out.accepted) return;
+
+  if (std::signbit(out.value) != s.negative) Fail("sign of %Lg is wrong", out.value);
+  if (!std::isfinite(out.value)) Fail("accepted value is not finite");
+  if (d == 0) {
+    if (out.value != 0) Fail("zero digits gave %Lg", out.value);
+    return;
+  }
+  std::string plain = s.negative ? "-" : "";
+  plain += s.digits;
+  plain += 'e';
+  plain += std::to_string(e);
+  const Extended reference = std::strtold(plain.c_str(), nullptr);
+  if (d <= 19 && e >= -27 && e <= 27) {
+    if (!SameBits(out.value, reference)) {
+      Fail("'%.*s' gave %.21Lg, the nearest value is %.21Lg", static_cast<int>(text.size()),
+           text.data(), out.value, reference);
+    }
+    return;
+  }
+  // Rounded digit accumulation and up to a dozen rounded factor products.
+  const Extended relative = static_cast<Extended>(d + 32) * 0x1p-63L;
+  const Extended bound = relative * std::fabs(reference) + 0x1p-16444L;
+  if (std::isinf(reference) || std::fabs(out.value - reference) > bound) {
+    Fail("%zu digits e%ld gave %.21Lg, strtold %.21Lg", s.digits.size(), e, out.value,
+         reference);
+  }
+}
+
+}  // namespace
+}  // namespace korvalt::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvalt;
+  using namespace korvalt::fuzz;
+  if (size == 0) return 0;
+  const std::uint8_t control = data[0];
+  const char separator = (control & 1) ? ',' : '.';
+  const CallerMode& mode = kCallerModes[(control >> 1) % kCallerModeCount];
+  const std::string_view raw(reinterpret_cast<const char*>(data + 1), size - 1);
+  numberSettings.decimalSeparator = separator;
+
+  const std::string trimmed = TrimBlanks(raw);
+  CheckTrim(raw, trimmed);
+
+  // The program's way (trimmed) and the raw text, which may hold tabs,
+  // line breaks and other bytes that only the form's rules deal with.
+  for (const std::string_view text : {std::string_view(trimmed), raw}) {
+    const Outcome out = RunParse(text, mode);
+    const Outcome plain = RunParse(text, kCallerModes[0]);
+    if (out.accepted != plain.accepted || out.message != plain.message ||
+        (out.accepted && !SameBits(out.value, plain.value))) {
+      Fail("result depends on the caller's mode %#06x", mode.controlWord);
+    }
+    if (!out.accepted) CheckMessage(text, out);
+    CheckAgainstShape(text, ReadShape(text, separator), out);
+  }
+  numberSettings.decimalSeparator = '.';
+  return 0;
+}
