@@ -55,7 +55,6 @@ class TfGen : public QDialog {
   void bClearClick();
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -65,6 +64,7 @@ class TfGen : public QDialog {
   void ApplyDensity();
   void PlaceControls(int dpi, int textHeight);
   void CentreOnScreen();
+  void ClickActiveButton();
 
   bool centred_ = false;
 };

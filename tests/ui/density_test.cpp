@@ -1,0 +1,108 @@
+// The window on one screen density, given by the environment of the run:
+// QT_SCALE_FACTOR for a device-pixel ratio (the window keeps its logical
+// layout), or QT_FONT_DPI with Qt's own scaling off for a logical density
+// other than 96 (the layout is adjusted once). KORVALT_EXPECT_DPR and
+// KORVALT_EXPECT_DPI say what the run is meant to produce, so a setting that
+// does not take effect fails instead of passing on the design density.
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <memory>
+
+#include "tests/ui/window_fixture.hpp"
+#include "ui/font.hpp"
+#include "ui/layout.hpp"
+
+using korvalt::Control;
+
+class DensityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    window_ = korvalt::test::ShowWindow();
+    QVERIFY(window_);
+  }
+  void cleanupTestCase() { window_.reset(); }
+
+  void theRunHasTheIntendedDensity() {
+    bool ok = false;
+    const double dpr = qEnvironmentVariable("KORVALT_EXPECT_DPR", "1").toDouble(&ok);
+    QVERIFY(ok);
+    const int dpi = qEnvironmentVariableIntValue("KORVALT_EXPECT_DPI", &ok);
+    QVERIFY(ok);
+    QCOMPARE(window_->devicePixelRatioF(), dpr);
+    QCOMPARE(window_->logicalDpiY(), dpi);
+  }
+
+  void layoutFollowsTheDensity() {
+    TfGen& w = *window_;
+    const int dpi = w.logicalDpiY();
+    const QFontInfo info(w.font());
+    QCOMPARE(info.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(info.pixelSize(), korvalt::FontPixelsForDpi(dpi));
+    const int textHeight = korvalt::TextHeight(w.font(), &w);
+    if (dpi == korvalt::kDesignDpi) {
+      // A device-pixel ratio alone never scales the layout a second time.
+      QCOMPARE(textHeight, 13);
+      QCOMPARE(w.size(), QSize(502, 223));
+    }
+    const korvalt::WindowLayout layout = korvalt::AdjustLayoutForDensity(dpi, textHeight);
+    QCOMPARE(w.size(), QSize(layout.clientWidth, layout.clientHeight));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(QFontInfo(w.Label8->font()).pixelSize(), layout.ownFontPixels);
+
+    const std::pair<Control, QWidget*> placed[] = {
+        {Control::Label8, w.Label8}, {Control::Label10, w.Label10}, {Control::Label9, w.Label9},
+        {Control::GroupBox1, w.GroupBox1}, {Control::eM, w.eM}, {Control::Label1, w.Label1},
+        {Control::eS, w.eS}, {Control::Label2, w.Label2}, {Control::eN, w.eN},
+        {Control::Label4, w.Label4}, {Control::eB0, w.eB0}, {Control::Label3, w.Label3},
+        {Control::ef, w.ef}, {Control::Label5, w.Label5}, {Control::GroupBox2, w.GroupBox2},
+        {Control::eEd, w.eEd}, {Control::Label6, w.Label6}, {Control::eE0, w.eE0},
+        {Control::Label7, w.Label7}, {Control::eReady, w.eReady},
+        {Control::bProcess, w.bProcess}, {Control::bClear, w.bClear},
+        {Control::bbExit, w.bbExit}};
+    for (const auto& [id, widget] : placed) {
+      const korvalt::ControlRect r = layout[id].rect;
+      const QRect g = widget->geometry();
+      const bool sizedToText = qobject_cast<QLabel*>(widget) && widget->parentWidget() != &w;
+      QCOMPARE(g.topLeft(), QPoint(r.left, r.top));
+      QCOMPARE(g.height(), r.height);
+      if (!sizedToText) QCOMPARE(g.width(), r.width);
+    }
+  }
+
+  // No text is cut: every label's, button's and group title's text fits
+  // its box, and every control stays inside its parent.
+  void noTextIsClipped() {
+    TfGen& w = *window_;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+      const QFontMetrics fm(l->font(), l);
+      QVERIFY2(fm.horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+      QVERIFY2(fm.height() <= l->height(), qPrintable(l->text()));
+      QVERIFY2(QRect(QPoint(0, 0), l->parentWidget()->size()).contains(l->geometry()),
+               qPrintable(l->text()));
+    }
+    for (QPushButton* b : {w.bProcess, w.bClear, w.bbExit}) {
+      const QFontMetrics fm(b->font(), b);
+      int needed = fm.horizontalAdvance(b->text()) + 4;  // the frame on either side
+      if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+      QVERIFY2(needed <= b->width(), qPrintable(b->text()));
+      QVERIFY2(fm.height() <= b->height(), qPrintable(b->text()));
+    }
+    for (QGroupBox* g : {w.GroupBox1, w.GroupBox2}) {
+      const QFontMetrics fm(g->font(), g);
+      QVERIFY2(fm.horizontalAdvance(g->title()) + 16 <= g->width(), qPrintable(g->title()));
+    }
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+      QVERIFY2(e->height() >= e->minimumSizeHint().height(), qPrintable(e->text()));
+  }
+
+ private:
+  std::unique_ptr<TfGen> window_;
+};
+
+QTEST_MAIN(DensityTest)
+#include "density_test.moc"

@@ -1,0 +1,116 @@
+#pragma once
+// Shared pieces of the window tests: a shown and active main window, a
+// reporter that counts errors instead of opening a message box, and helpers
+// that drive the window through its QWindow, as the window system would.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/errors.hpp"
+#include "ui/N_Generator.hpp"
+#include "ui/guard.hpp"
+
+namespace korvalt::test {
+
+// Counts the errors that reach the reporter and keeps the last one's class
+// and message.
+struct ReportedErrors {
+  static inline int count = 0;
+  static inline std::string className;
+  static inline std::string message;
+
+  static void Reset() {
+    count = 0;
+    className.clear();
+    message.clear();
+  }
+
+  static void Report(std::exception_ptr error) noexcept {
+    ++count;
+    try {
+      std::rethrow_exception(error);
+    } catch (const korvalt::Exception& e) {
+      className = e.ClassName();
+      message = e.Message();
+    } catch (...) {
+      className = "?";
+    }
+  }
+};
+
+// Shows a fresh window and makes it the active one, with the counting
+// reporter installed.
+inline std::unique_ptr<TfGen> ShowWindow() {
+  ReportedErrors::Reset();
+  korvalt::SetErrorReporter(&ReportedErrors::Report);
+  auto window = std::make_unique<TfGen>();
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+  return window;
+}
+
+inline QWindow* Handle(TfGen& window) { return window.windowHandle(); }
+
+// A left click in the middle of widget, delivered to the top-level QWindow so
+// that it goes through the same path as a real click.
+inline void ClickOn(TfGen& window, QWidget* widget, QPoint at = {}) {
+  const QPoint local = at.isNull() ? widget->rect().center() : at;
+  QTest::mouseClick(Handle(window), Qt::LeftButton, Qt::NoModifier,
+                    widget->mapTo(&window, local));
+}
+
+inline void Key(TfGen& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(Handle(window), key, modifiers);
+}
+
+// What a key or click did, read from the three boxes the commands write.
+enum class Outcome { Nothing, Calculated, Cleared, Closed, Other };
+
+inline const char* OutcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Nothing: return "nothing";
+    case Outcome::Calculated: return "calculated";
+    case Outcome::Cleared: return "cleared";
+    case Outcome::Closed: return "closed";
+    case Outcome::Other: return "something else";
+  }
+  return "?";
+}
+
+// Puts texts into the result and status boxes that neither command writes.
+inline void MarkOutputs(TfGen& window) {
+  window.eEd->setText(QStringLiteral("ed?"));
+  window.eE0->setText(QStringLiteral("e0?"));
+  window.eReady->setText(QStringLiteral("status?"));
+}
+
+inline Outcome Observe(TfGen& window) {
+  if (!window.isVisible()) return Outcome::Closed;
+  const QString ed = window.eEd->text();
+  const QString e0 = window.eE0->text();
+  const QString ready = window.eReady->text();
+  const QString readyText = QString::fromUtf8("Готов ...");
+  if (ed == QLatin1String("ed?") && e0 == QLatin1String("e0?") &&
+      ready == QLatin1String("status?"))
+    return Outcome::Nothing;
+  if (ed == QLatin1String("1.909") && e0 == QLatin1String("2.7") && ready == readyText)
+    return Outcome::Calculated;
+  if (ed.isEmpty() && e0.isEmpty() && ready == readyText) return Outcome::Cleared;
+  return Outcome::Other;
+}
+
+}  // namespace korvalt::test
+
+namespace QTest {
+template <>
+inline char* toString(const korvalt::test::Outcome& o) {
+  return qstrdup(korvalt::test::OutcomeName(o));
+}
+}  // namespace QTest

@@ -1,0 +1,436 @@
+// The main window as built: its controls' places, fonts and colours, the
+// window's own settings, the icon, the accessible names, and the two
+// commands run through the buttons.
+#include <QAccessible>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
+#include <QSet>
+#include <memory>
+
+#include "tests/ui/window_fixture.hpp"
+#include "ui/font.hpp"
+#include "ui/icon.hpp"
+#include "ui/layout.hpp"
+
+using korvalt::test::ClickOn;
+using korvalt::test::Key;
+using korvalt::test::ReportedErrors;
+using korvalt::test::ShowWindow;
+
+namespace {
+
+QWidget* ByName(TfGen& w, const QByteArray& name) {
+  const std::pair<const char*, QWidget*> all[] = {
+      {"bbExit", w.bbExit}, {"GroupBox1", w.GroupBox1}, {"eM", w.eM}, {"eS", w.eS},
+      {"eN", w.eN}, {"ef", w.ef}, {"Label1", w.Label1}, {"Label2", w.Label2},
+      {"Label3", w.Label3}, {"Label4", w.Label4}, {"Label5", w.Label5},
+      {"GroupBox2", w.GroupBox2}, {"eEd", w.eEd}, {"eE0", w.eE0}, {"eB0", w.eB0},
+      {"Label6", w.Label6}, {"Label7", w.Label7}, {"bProcess", w.bProcess},
+      {"bClear", w.bClear}, {"eReady", w.eReady}, {"Label8", w.Label8},
+      {"Label9", w.Label9}, {"Label10", w.Label10}};
+  for (const auto& [n, widget] : all)
+    if (name == n) return widget;
+  return nullptr;
+}
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+QStringList Texts(TfGen& w) {
+  QStringList texts;
+  for (QLineEdit* e : {w.eM, w.eS, w.eN, w.eB0, w.ef, w.eEd, w.eE0, w.eReady})
+    texts << e->text();
+  return texts;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void init() {
+    window_ = ShowWindow();
+    QVERIFY(window_);
+  }
+  void cleanup() { window_.reset(); }
+
+  void windowSettings() {
+    TfGen& w = *window_;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Korvalt V1.0"));
+    QCOMPARE(w.size(), QSize(502, 223));
+    QCOMPARE(w.minimumSize(), QSize(502, 223));
+    QCOMPARE(w.maximumSize(), QSize(502, 223));
+    const Qt::WindowFlags flags = w.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.findChildren<QMenuBar*>().isEmpty());
+    QVERIFY(!w.isModal());
+    QVERIFY(!w.windowIcon().isNull());
+  }
+
+  // The window is centred on the primary screen by its outer size when it
+  // is first shown; the offscreen screen has no frames, so outer = client.
+  void firstShowCentres() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = window_->frameGeometry();
+    QCOMPARE(frame.left(), std::max(0, (screen.width() - frame.width()) / 2));
+    QCOMPARE(frame.top(), std::max(0, (screen.height() - frame.height()) / 2));
+    window_->hide();
+    window_->move(5, 7);
+    window_->show();
+    QCOMPARE(window_->frameGeometry().topLeft(), QPoint(5, 7));
+  }
+
+  void geometry_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("parent");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("sizedToText");
+    struct Row { const char* name; const char* parent; QRect rect; bool sizedToText; };
+    const Row rows[] = {
+        {"Label8", "window", {8, 8, 489, 13}, false},
+        {"Label10", "window", {0, 24, 497, 13}, false},
+        {"Label9", "window", {8, 40, 489, 13}, false},
+        {"GroupBox1", "window", {16, 64, 249, 145}, false},
+        {"eM", "GroupBox1", {8, 16, 57, 21}, false},
+        {"Label1", "GroupBox1", {72, 24, 88, 13}, true},
+        {"eS", "GroupBox1", {8, 40, 57, 21}, false},
+        {"Label2", "GroupBox1", {72, 48, 130, 13}, true},
+        {"eN", "GroupBox1", {8, 64, 57, 21}, false},
+        {"Label4", "GroupBox1", {72, 72, 126, 13}, true},
+        {"eB0", "GroupBox1", {8, 88, 57, 21}, false},
+        {"Label3", "GroupBox1", {72, 96, 163, 13}, true},
+        {"ef", "GroupBox1", {8, 112, 57, 21}, false},
+        {"Label5", "GroupBox1", {72, 120, 146, 13}, true},
+        {"GroupBox2", "window", {280, 64, 209, 73}, false},
+        {"eEd", "GroupBox2", {8, 16, 57, 21}, false},
+        {"Label6", "GroupBox2", {72, 24, 104, 13}, true},
+        {"eE0", "GroupBox2", {8, 40, 57, 21}, false},
+        {"Label7", "GroupBox2", {72, 48, 68, 13}, true},
+        {"eReady", "window", {280, 144, 209, 21}, false},
+        {"bProcess", "window", {280, 184, 65, 25}, false},
+        {"bClear", "window", {352, 184, 65, 25}, false},
+        {"bbExit", "window", {424, 184, 67, 25}, false},
+    };
+    for (const Row& r : rows)
+      QTest::newRow(r.name) << QByteArray(r.name) << QByteArray(r.parent) << r.rect
+                            << r.sizedToText;
+  }
+  void geometry() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, parent);
+    QFETCH(QRect, rect);
+    QFETCH(bool, sizedToText);
+    TfGen& w = *window_;
+    QWidget* widget = ByName(w, name);
+    QVERIFY(widget);
+    QWidget* expectedParent = parent == "window" ? &w : ByName(w, parent);
+    QCOMPARE(widget->parentWidget(), expectedParent);
+    const QRect g = widget->geometry();
+    if (!sizedToText) {
+      QCOMPARE(g, rect);
+      return;
+    }
+    // A label beside a box keeps its left and top edge and its height and
+    // is as wide as its text, which must stay inside the group box's frame.
+    auto* label = qobject_cast<QLabel*>(widget);
+    QVERIFY(label);
+    QCOMPARE(g.topLeft(), rect.topLeft());
+    QCOMPARE(g.height(), rect.height());
+    QCOMPARE(g.width(), label->fontMetrics().horizontalAdvance(label->text()));
+    QVERIFY2(g.right() < expectedParent->width() - 2, name);
+  }
+
+  // The layout table is also the window's source of truth: it must agree
+  // with the places above at the design density.
+  void layoutTableMatchesTheWindow() {
+    TfGen& w = *window_;
+    for (const korvalt::ControlPlacement& c : korvalt::DesignLayout().controls) {
+      QWidget* widget = ByName(w, QByteArray(c.name.data(), c.name.size()));
+      QVERIFY(widget);
+      QCOMPARE(widget->pos(), QPoint(c.rect.left, c.rect.top));
+    }
+  }
+
+  void noTwoControlsOverlap() {
+    TfGen& w = *window_;
+    const QList<QWidget*> parents = {&w, w.GroupBox1, w.GroupBox2};
+    for (QWidget* parent : parents) {
+      const QList<QWidget*> children =
+          parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      for (qsizetype i = 0; i < children.size(); ++i) {
+        QVERIFY(QRect(QPoint(0, 0), parent->size()).contains(children[i]->geometry()));
+        for (qsizetype j = i + 1; j < children.size(); ++j)
+          QVERIFY2(!children[i]->geometry().intersects(children[j]->geometry()),
+                   qPrintable(children[i]->metaObject()->className() + QLatin1Char(' ') +
+                              QString::number(i) + QLatin1Char('/') + QString::number(j)));
+      }
+    }
+  }
+
+  // DejaVu Sans at 11 pixels everywhere, whatever the application's default
+  // font; its line is 13 pixels high, the height the layout is drawn for.
+  void fontsAndColours() {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 17, QFont::Bold, true));
+    TfGen w;  // built under a deliberately different default font
+    QApplication::setFont(QFont());
+    QCOMPARE(korvalt::TextHeight(w.font(), &w), 13);
+    QList<QWidget*> all = w.findChildren<QWidget*>();
+    all << &w;
+    for (QWidget* widget : all) {
+      if (widget->parentWidget() != &w && widget->parentWidget() != w.GroupBox1 &&
+          widget->parentWidget() != w.GroupBox2 && widget != &w)
+        continue;  // the inner parts of the standard controls
+      const QFontInfo info(widget->font());
+      QCOMPARE(info.family(), QStringLiteral("DejaVu Sans"));
+      QCOMPARE(info.pixelSize(), 11);
+      QVERIFY(!info.bold());
+      QVERIFY(!info.italic());
+      QCOMPARE(QFontMetrics(widget->font()).height(), 13);
+    }
+    const std::pair<QLabel*, QColor> coloured[] = {
+        {w.Label8, QColor(0, 0, 255)}, {w.Label10, QColor(0, 0, 255)},
+        {w.Label9, QColor(128, 0, 0)}};
+    for (const auto& [label, colour] : coloured) {
+      QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), colour);
+      QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::WindowText), colour);
+      QVERIFY(label->alignment() & Qt::AlignHCenter);
+    }
+    QCOMPARE(w.Label1->palette().color(QPalette::WindowText),
+             w.palette().color(QPalette::WindowText));
+    QVERIFY(w.Label1->alignment() & Qt::AlignLeft);
+  }
+
+  void textsAndFocusPolicies() {
+    TfGen& w = *window_;
+    const std::pair<QWidget*, const char*> texts[] = {
+        {w.Label8, "Расчет выходного напряжения n - полюсного низкооборотного"},
+        {w.Label10, "электрогенератора на постоянных магнитах"},
+        {w.Label1, "Число полюсов n"}, {w.Label2, "Площадь полюса S, кв. м"},
+        {w.Label4, "Число витков катушки N"}, {w.Label3, "Макс. индукция в зазоре B0, Тл"},
+        {w.Label5, "Частота вращения f, об./сек"}, {w.Label6, "Действ. значение, В"},
+        {w.Label7, "Амплитуда, В"}, {w.eM, "6"}, {w.eS, "0.0003"}, {w.eN, "500"},
+        {w.eB0, "0.25"}, {w.ef, "1"}, {w.eEd, ""}, {w.eE0, ""}, {w.eReady, "Готов ..."},
+        {w.bProcess, "Расчет"}, {w.bClear, "Очистить"}, {w.bbExit, "Выход"},
+        {w.GroupBox1, "Параметры генератора:"}, {w.GroupBox2, "Выходное напряжение:"}};
+    for (const auto& [widget, text] : texts) {
+      QString actual;
+      if (auto* l = qobject_cast<QLabel*>(widget)) actual = l->text();
+      else if (auto* e = qobject_cast<QLineEdit*>(widget)) actual = e->text();
+      else if (auto* b = qobject_cast<QPushButton*>(widget)) actual = b->text();
+      else if (auto* g = qobject_cast<QGroupBox*>(widget)) actual = g->title();
+      QCOMPARE(actual, U(text));
+      QVERIFY(!actual.contains(QLatin1Char('&')));
+    }
+    // The credit line names the developers in one Russian line.
+    QVERIFY(w.Label9->text().contains(U("Разработчики")));
+    QVERIFY(!w.Label9->text().contains(QLatin1Char('\n')));
+    QVERIFY(!w.Label9->text().contains(QLatin1Char('@')));
+
+    for (QLineEdit* e : {w.eM, w.eS, w.eN, w.eB0, w.ef, w.eEd, w.eE0, w.eReady}) {
+      QVERIFY(!e->isReadOnly());
+      QVERIFY(e->focusPolicy() & Qt::TabFocus);
+      QVERIFY(e->focusPolicy() & Qt::ClickFocus);
+    }
+    for (QWidget* nofocus : {static_cast<QWidget*>(w.GroupBox1), static_cast<QWidget*>(w.GroupBox2),
+                             static_cast<QWidget*>(w.Label1), static_cast<QWidget*>(w.Label9)})
+      QCOMPARE(nofocus->focusPolicy(), Qt::NoFocus);
+    QVERIFY(w.bProcess->isDefault());
+    QVERIFY(!w.bClear->isDefault() && !w.bbExit->isDefault());
+    for (QPushButton* b : {w.bProcess, w.bClear, w.bbExit}) QVERIFY(b->autoDefault());
+    QVERIFY(!w.bbExit->icon().isNull());
+    QVERIFY(w.bProcess->icon().isNull());
+  }
+
+  void accessibleNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("accessible");
+    QTest::addColumn<int>("role");
+    const std::tuple<const char*, const char*, QAccessible::Role> rows[] = {
+        {"eM", "Число полюсов n", QAccessible::EditableText},
+        {"eS", "Площадь полюса S, кв. м", QAccessible::EditableText},
+        {"eN", "Число витков катушки N", QAccessible::EditableText},
+        {"eB0", "Макс. индукция в зазоре B0, Тл", QAccessible::EditableText},
+        {"ef", "Частота вращения f, об./сек", QAccessible::EditableText},
+        {"eEd", "Действ. значение, В", QAccessible::EditableText},
+        {"eE0", "Амплитуда, В", QAccessible::EditableText},
+        {"eReady", "Состояние", QAccessible::EditableText},
+        {"bProcess", "Расчет", QAccessible::Button},
+        {"bClear", "Очистить", QAccessible::Button},
+        {"bbExit", "Выход", QAccessible::Button},
+        {"GroupBox1", "Параметры генератора:", QAccessible::Grouping},
+        {"GroupBox2", "Выходное напряжение:", QAccessible::Grouping},
+    };
+    for (const auto& [name, accessible, role] : rows)
+      QTest::newRow(name) << QByteArray(name) << U(accessible) << int(role);
+  }
+  void accessibleNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, accessible);
+    QFETCH(int, role);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(ByName(*window_, name));
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), accessible);
+    QCOMPARE(int(iface->role()), role);
+  }
+
+  void windowAccessibleName() {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window_.get());
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Korvalt V1.0"));
+  }
+
+  // 32 x 32, a 16-colour palette, every pixel opaque; a black border around
+  // light grey, the generator's circle and leads in black.
+  void icon() {
+    QImage image(QString::fromLatin1(korvalt::kKorvaltIconPath));
+    QCOMPARE(image.size(), QSize(32, 32));
+    QCOMPARE(image.colorCount(), 16);
+    QVERIFY(!image.hasAlphaChannel());
+    const QRgb black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192);
+    QSet<QRgb> used;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const QRgb p = image.pixel(x, y);
+        QCOMPARE(qAlpha(p), 255);
+        used.insert(p);
+        const bool border = x == 0 || y == 0 || x == 31 || y == 31;
+        if (border) QCOMPARE(p, black);
+      }
+    QCOMPARE(used, (QSet<QRgb>{black, grey}));
+    QCOMPARE(image.pixel(1, 1), grey);
+    // The circle: 17 pixels across, rows 8..24 on the middle column.
+    int top = -1, bottom = -1;
+    for (int y = 1; y < 31; ++y) {
+      const bool dark = image.pixel(16, y) == black;
+      if (dark && top < 0) top = y;
+      if (dark) bottom = y;
+    }
+    // The leads run 3 pixels beyond the circle on either side.
+    QCOMPARE(top, 5);
+    QCOMPARE(bottom, 27);
+    int left = -1, right = -1;
+    for (int x = 1; x < 31; ++x)
+      if (image.pixel(x, 16) == black) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    QCOMPARE(right - left + 1, 17);
+
+    const QIcon icon = korvalt::KorvaltIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+             image.convertToFormat(QImage::Format_RGB32));
+  }
+
+  void commands_data() {
+    QTest::addColumn<QStringList>("inputs");  // n, S, N, B0, f
+    QTest::addColumn<QStringList>("outputs"); // Ed, E0, status
+    const QString ready = U("Готов ...");
+    const QString positive = U("Введите положительные параметры");
+    QTest::newRow("initial texts") << QStringList{"6", "0.0003", "500", "0.25", "1"}
+                                   << QStringList{"1.909", "2.7", ready};
+    QTest::newRow("second example") << QStringList{"2", "0.001", "100", "0.5", "2"}
+                                    << QStringList{"0.5657", "0.8", ready};
+    QTest::newRow("blanks around n") << QStringList{"  6 ", "0.0003", "500", "0.25", "1"}
+                                     << QStringList{"1.909", "2.7", ready};
+    QTest::newRow("zero f") << QStringList{"6", "0.0003", "500", "0.25", "0"}
+                            << QStringList{"", "", positive};
+    QTest::newRow("negative n") << QStringList{"-1", "0.0003", "500", "0.25", "1"}
+                                << QStringList{"", "", positive};
+  }
+  void commands() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, outputs);
+    TfGen& w = *window_;
+    QLineEdit* const in[] = {w.eM, w.eS, w.eN, w.eB0, w.ef};
+    for (int i = 0; i < 5; ++i) in[i]->setText(inputs[i]);
+    w.eEd->setText(QStringLiteral("typed"));
+
+    ClickOn(w, w.bProcess);
+    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}), outputs);
+    for (int i = 0; i < 5; ++i) QCOMPARE(in[i]->text(), inputs[i]);
+
+    ClickOn(w, w.bClear);
+    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}),
+             (QStringList{"", "", U("Готов ...")}));
+    for (int i = 0; i < 5; ++i) QCOMPARE(in[i]->text(), inputs[i]);
+
+    // Enter from an input box runs the same command again.
+    ClickOn(w, w.eN);
+    Key(w, Qt::Key_Return);
+    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}), outputs);
+    QCOMPARE(ReportedErrors::count, 0);
+  }
+
+  // A text that is not a number, or products beyond the extended range:
+  // the error is reported once and not one box changes.
+  void failedCalculateChangesNoBox_data() {
+    QTest::addColumn<int>("box");  // 0..4: n, S, N, B0, f; -1: all five
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("errorClass");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("empty n") << 0 << QString() << QByteArray("EConvertError")
+                             << QByteArray("'' is not a valid floating point value");
+    QTest::newRow("blank n") << 0 << QStringLiteral("   ") << QByteArray("EConvertError")
+                             << QByteArray("'' is not a valid floating point value");
+    QTest::newRow("bad f after four good") << 4 << QStringLiteral(" 1x ")
+                                           << QByteArray("EConvertError")
+                                           << QByteArray("'1x' is not a valid floating point value");
+    QTest::newRow("comma in S") << 1 << QStringLiteral("0,0003") << QByteArray("EConvertError")
+                                << QByteArray("'0,0003' is not a valid floating point value");
+    QTest::newRow("overflow") << -1 << QStringLiteral("1E1000") << QByteArray("EOverflow")
+                              << QByteArray();
+  }
+  void failedCalculateChangesNoBox() {
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, errorClass);
+    QFETCH(QByteArray, message);
+    TfGen& w = *window_;
+    QLineEdit* const in[] = {w.eM, w.eS, w.eN, w.eB0, w.ef};
+    for (int i = 0; i < 5; ++i)
+      if (box < 0 || box == i) in[i]->setText(text);
+    w.eEd->setText(QStringLiteral("old Ed"));
+    w.eE0->setText(QStringLiteral("old E0"));
+    w.eReady->setText(QStringLiteral("old status"));
+    const QStringList before = Texts(w);
+
+    ClickOn(w, w.bProcess);
+    QCOMPARE(ReportedErrors::count, 1);
+    QCOMPARE(QByteArray::fromStdString(ReportedErrors::className), errorClass);
+    if (!message.isEmpty()) QCOMPARE(QByteArray::fromStdString(ReportedErrors::message), message);
+    QCOMPARE(Texts(w), before);
+
+    // The window goes on working.
+    QVERIFY(w.isVisible());
+    ClickOn(w, w.bClear);
+    QCOMPARE(w.eReady->text(), U("Готов ..."));
+  }
+
+  void typedResultsAreOverwritten() {
+    TfGen& w = *window_;
+    for (QLineEdit* e : {w.eEd, w.eE0, w.eReady}) {
+      ClickOn(w, e);
+      QTest::keyClicks(e, QStringLiteral("zz"));
+      QVERIFY(e->text().endsWith(QLatin1String("zz")));
+    }
+    ClickOn(w, w.bProcess);
+    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}),
+             (QStringList{"1.909", "2.7", U("Готов ...")}));
+  }
+
+ private:
+  std::unique_ptr<TfGen> window_;
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

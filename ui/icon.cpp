@@ -1,0 +1,10 @@
+#include "ui/icon.hpp"
+
+#include <QPixmap>
+#include <QString>
+
+namespace korvalt {
+
+QIcon KorvaltIcon() { return QIcon(QPixmap(QString::fromLatin1(kKorvaltIconPath))); }
+
+}  // namespace korvalt
