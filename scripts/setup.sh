@@ -13,7 +13,7 @@ packages=(
   libmpfr-dev
   locales-all
   # the window font
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests and start-up figures
   xvfb xauth openbox xdotool xclip x11-utils x11-apps procps
   libx11-dev xfonts-base
