@@ -1,0 +1,371 @@
+// A monkey test of the real window: thousands of random actions (typing and
+// pasting random texts into random boxes, mouse clicks, Enter with and
+// without modifiers, Space, Tab, Shift+Tab, Escape, editing keys), seeded and
+// repeatable. After every action the window must agree with the core:
+//  - a Calculate leaves exactly what RunCalculate gives on the five input
+//    texts through a plain view, or, when the core raises, changes no box and
+//    hands exactly that error to the reporter once;
+//  - a Clear empties the results and resets the status;
+//  - any other action runs no command, reports nothing and changes no result
+//    box it did not type into;
+//  - Enter runs the command of the focused button (Calculate from any edit
+//    box), not with Shift, Ctrl or Alt; Tab and Shift+Tab follow the tab
+//    order; Escape closes nothing.
+// KORVALT_MONKEY_SEED repeats a run (the seed is printed at the start);
+// KORVALT_MONKEY_ACTIONS sets the number of actions (default 10000).
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "core/errors.hpp"
+#include "core/fpu.hpp"
+#include "core/generator_commands.hpp"
+#include "core/number_settings.hpp"
+#include "ui/N_Generator.hpp"
+#include "ui/guard.hpp"
+
+namespace {
+
+using korvalt::InputBox;
+using korvalt::OutputBox;
+
+// The reporter counts what reaches it and shows nothing.
+struct Reports {
+  int count = 0;
+  std::string last;
+};
+Reports reports;
+
+void CountingReporter(std::exception_ptr error) noexcept {
+  ++reports.count;
+  try {
+    std::rethrow_exception(error);
+  } catch (const korvalt::Exception& e) {
+    try {
+      reports.last = std::string(e.ClassName()) + ": " + e.Message();
+    } catch (...) {
+    }
+  } catch (...) {
+    reports.last = "not a program error";
+  }
+}
+
+// The commands' own view of five input texts and three output texts.
+class PlainView final : public korvalt::GeneratorView {
+ public:
+  std::array<std::string, 5> inputs;
+  std::array<std::string, 3> outputs;
+  std::string InputText(InputBox box) const override { return inputs[static_cast<int>(box)]; }
+  void SetOutputText(OutputBox box, const std::string& text) override {
+    outputs[static_cast<int>(box)] = text;
+  }
+};
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : engine_(seed) {}
+  long Between(long lo, long hi) {
+    return lo + static_cast<long>(engine_() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
+  bool Chance(int percent) { return Between(1, 100) <= percent; }
+  template <class T, std::size_t N>
+  const T& Pick(const std::array<T, N>& items) {
+    return items[static_cast<std::size_t>(Between(0, N - 1))];
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+std::uint64_t SeedFromEnvironment() {
+  if (const char* s = std::getenv("KORVALT_MONKEY_SEED"); s != nullptr && *s != '\0') {
+    return std::strtoull(s, nullptr, 10);
+  }
+  return static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+int ActionsFromEnvironment() {
+  if (const char* s = std::getenv("KORVALT_MONKEY_ACTIONS"); s != nullptr && *s != '\0') {
+    return std::atoi(s);
+  }
+  return 10000;
+}
+
+// A positive parameter the parser accepts, sometimes far from 1.
+QString GoodNumber(Random& r, QChar separator) {
+  QString t = QString::number(r.Between(1, 999));
+  if (r.Chance(50)) t += separator + QString::number(r.Between(0, 99));
+  if (r.Chance(15)) t += "e" + QString::number(r.Between(-40, 40));
+  if (r.Chance(2)) t += r.Chance(50) ? "e1500" : "E-2500";  // overflow, underflow
+  return t;
+}
+
+// Random texts: number-like, words in Cyrillic, emoji, blanks and control
+// characters, and texts at and beyond the edit boxes' 32,767 characters.
+QString RandomText(Random& r, QChar separator) {
+  static const QString numberChars = QStringLiteral("0123456789012345678901234+-.,eE ");
+  QString t;
+  const long kind = r.Between(0, 99);
+  if (kind < 35) {
+    for (long n = r.Between(0, 12); n > 0; --n) t += numberChars[static_cast<int>(r.Between(0, numberChars.size() - 1))];
+  } else if (kind < 65) {
+    // A number the parser accepts, from tiny to beyond the extended range.
+    if (r.Chance(20)) t += r.Chance(50) ? '-' : '+';
+    t += QString::number(r.Between(0, 99999));
+    if (r.Chance(60)) {
+      t += (r.Chance(85) ? separator : QChar(r.Chance(50) ? '.' : ',')) + QString::number(r.Between(0, 9999));
+    }
+    if (r.Chance(40)) {
+      static const std::array<long, 8> exps = {0, 3, -3, 12, -12, 1000, -3000, 4999};
+      t += (r.Chance(50) ? "e" : "E") + QString::number(r.Pick(exps) + r.Between(-2, 2));
+    }
+  } else if (kind < 75) {
+    for (long n = r.Between(1, 8); n > 0; --n) t += QChar(static_cast<char16_t>(0x0410 + r.Between(0, 63)));
+  } else if (kind < 83) {
+    t += QString::number(r.Between(1, 9));
+    for (long n = r.Between(1, 4); n > 0; --n) {
+      t += QString::fromUcs4(U"\U0001F600\U0001F4A5\U0001F9F2\u26A1", 4).mid(static_cast<int>(r.Between(0, 4)), 2);
+    }
+  } else if (kind < 97) {
+    static const std::array<QString, 6> blanks = {" ", "\t", "\u00A0", "\r", "  ", "\u2003"};
+    t = r.Pick(blanks) + QString::number(r.Between(1, 999)) + r.Pick(blanks);
+  } else {
+    static const std::array<QString, 4> fills = {"9", "0", "Ж", "1e"};
+    const int length = r.Chance(50) ? 32767 : static_cast<int>(r.Between(900, 40000));
+    t = QStringLiteral("1").repeated(r.Chance(50) ? 1 : 0) + r.Pick(fills).repeated(length);
+  }
+  return t;
+}
+
+class MonkeyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void randomActionsAgreeWithTheCore();
+  void cleanupTestCase();
+
+ private:
+  enum class Command { None, Calculate, Clear };
+
+  void Act(Random& r);
+  void Check(Command expected, QLineEdit* typedInto, const std::array<QString, 3>& before,
+             int reportsBefore, const char* action);
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  QPoint CentreOf(QWidget* w) const { return w->mapTo(window_, w->rect().center()); }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window_->windowHandle(), static_cast<Qt::Key>(key), mods);
+  }
+
+  TfGen* window_ = nullptr;
+  std::array<QLineEdit*, 8> edits_{};
+  std::array<QWidget*, 11> tabOrder_{};
+  int calculates_ = 0, clears_ = 0;      // seen through the buttons' clicked signals
+  int coreErrors_ = 0, coreSuccesses_ = 0, nonPositive_ = 0, actions_ = 0;
+  korvalt::ErrorReporter previousReporter_ = nullptr;
+};
+
+void MonkeyTest::initTestCase() {
+  korvalt::LoadFpuControlWord(korvalt::kProgramFpuControlWord);
+  previousReporter_ = korvalt::SetErrorReporter(&CountingReporter);
+  window_ = new TfGen;
+  edits_ = {window_->eM, window_->eS, window_->eN, window_->eB0, window_->ef,
+            window_->eEd, window_->eE0, window_->eReady};
+  tabOrder_ = {window_->bProcess, window_->bClear, window_->bbExit, window_->eM,
+               window_->eS, window_->eN, window_->eB0, window_->ef,
+               window_->eEd, window_->eE0, window_->eReady};
+  connect(window_->bProcess, &QPushButton::clicked, this, [this] { ++calculates_; });
+  connect(window_->bClear, &QPushButton::clicked, this, [this] { ++clears_; });
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_));
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void MonkeyTest::cleanupTestCase() {
+  delete window_;
+  korvalt::SetErrorReporter(previousReporter_);
+  korvalt::numberSettings.decimalSeparator = '.';
+}
+
+void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
+                       const std::array<QString, 3>& before, int reportsBefore,
+                       const char* action) {
+  const std::array<QLineEdit*, 3> outputs = {window_->eEd, window_->eE0, window_->eReady};
+  std::array<QString, 3> now;
+  for (int i = 0; i < 3; ++i) now[i] = outputs[i]->text();
+  QVERIFY2(window_->isVisible(), action);
+
+  if (expected == Command::Calculate) {
+    PlainView view;
+    for (int i = 0; i < 5; ++i) view.inputs[i] = edits_[i]->text().toStdString();
+    for (int i = 0; i < 3; ++i) view.outputs[i] = before[i].toStdString();
+    std::string error;
+    try {
+      korvalt::RunCalculate(view);
+    } catch (const korvalt::Exception& e) {
+      error = std::string(e.ClassName()) + ": " + e.Message();
+    }
+    korvalt::ClearFpuExceptions();
+    if (error.empty()) {
+      QCOMPARE(reports.count, reportsBefore);
+      view.outputs[2] == korvalt::kNonPositiveText ? ++nonPositive_ : ++coreSuccesses_;
+    } else {
+      ++coreErrors_;
+      QCOMPARE(reports.count, reportsBefore + 1);
+      QCOMPARE(reports.last, error);
+    }
+    for (int i = 0; i < 3; ++i) QCOMPARE(now[i].toStdString(), view.outputs[i]);
+    return;
+  }
+  QCOMPARE(reports.count, reportsBefore);
+  if (expected == Command::Clear) {
+    QCOMPARE(now[0], QString());
+    QCOMPARE(now[1], QString());
+    QCOMPARE(now[2], QString::fromUtf8(korvalt::kReadyText));
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (outputs[i] != typedInto) QCOMPARE(now[i], before[i]);
+  }
+}
+
+void MonkeyTest::Act(Random& r) {
+  const std::array<QString, 3> before = {window_->eEd->text(), window_->eE0->text(),
+                                         window_->eReady->text()};
+  const int reportsBefore = reports.count;
+  const int calculatesBefore = calculates_, clearsBefore = clears_;
+  QWidget* focused = Focused();
+  const auto orderIndex = std::find(tabOrder_.begin(), tabOrder_.end(), focused) - tabOrder_.begin();
+  QVERIFY2(orderIndex < 11, "the focus left the window's controls");
+
+  Command expected = Command::None;
+  QLineEdit* typedInto = nullptr;
+  const char* action = "";
+  const long kind = r.Between(0, 99);
+  if (kind < 35) {
+    // Into a random box: a mouse click places the caret; then type over the
+    // whole text, type at the caret, or paste.
+    QLineEdit* box = r.Pick(edits_);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, CentreOf(box));
+    QCOMPARE(Focused(), static_cast<QWidget*>(box));
+    typedInto = box;
+    // Mostly over the whole text of a parameter box, so that the five
+    // parameters are often all numbers and Calculate gets to the arithmetic.
+    const bool parameter = std::find(edits_.begin(), edits_.begin() + 5, box) != edits_.begin() + 5;
+    const QChar separator(korvalt::numberSettings.decimalSeparator);
+    const bool good = parameter && r.Chance(50);
+    const QString text = good ? GoodNumber(r, separator) : RandomText(r, separator);
+    if (good || r.Chance(40)) Key(Qt::Key_A, Qt::ControlModifier);
+    bool typeable = text.size() <= 40;
+    for (QChar c : text) typeable = typeable && c.unicode() >= 32 && !c.isSurrogate();
+    if (typeable && r.Chance(70)) {
+      action = "type";
+      for (QChar c : text) {
+        const auto code = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode())
+                                            : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), code, QString(c),
+                            Qt::NoModifier);
+      }
+    } else {
+      action = "paste";
+      QGuiApplication::clipboard()->setText(text);
+      Key(Qt::Key_V, Qt::ControlModifier);
+    }
+  } else if (kind < 48) {
+    action = "click Calculate";
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      CentreOf(window_->bProcess));
+    expected = Command::Calculate;
+  } else if (kind < 54) {
+    action = "click Clear";
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      CentreOf(window_->bClear));
+    expected = Command::Clear;
+  } else if (kind < 70) {
+    if (focused == window_->bbExit) {
+      action = "Tab off Exit";
+      Key(Qt::Key_Tab);
+    } else {
+      static const std::array<Qt::KeyboardModifiers, 6> mods = {
+          Qt::NoModifier, Qt::NoModifier,      Qt::NoModifier,
+          Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
+      const Qt::KeyboardModifiers m = r.Pick(mods);
+      const bool keypad = r.Chance(30);
+      action = keypad ? "keypad Enter" : "Return";
+      Key(keypad ? Qt::Key_Enter : Qt::Key_Return, m | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
+      if (m == Qt::NoModifier) {
+        expected = focused == window_->bClear ? Command::Clear : Command::Calculate;
+      }
+    }
+  } else if (kind < 85) {
+    const bool back = r.Chance(40);
+    const bool ctrl = r.Chance(10);
+    action = back ? "Shift+Tab" : "Tab";
+    Key(back ? Qt::Key_Backtab : Qt::Key_Tab,
+        (back ? Qt::ShiftModifier : Qt::NoModifier) | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
+    const auto next = ctrl ? orderIndex : (orderIndex + (back ? 10 : 1)) % 11;
+    QCOMPARE(Focused(), tabOrder_[static_cast<std::size_t>(next)]);
+  } else if (kind < 90) {
+    action = "Space";
+    if (focused == window_->bbExit) return;
+    Key(Qt::Key_Space);
+    if (focused == window_->bProcess) expected = Command::Calculate;
+    else if (focused == window_->bClear) expected = Command::Clear;
+    else typedInto = qobject_cast<QLineEdit*>(focused);
+  } else if (kind < 93) {
+    action = "Escape";
+    Key(Qt::Key_Escape);
+  } else {
+    static const std::array<int, 6> keys = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
+                                            Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
+    action = "editing key";
+    Key(r.Pick(keys), r.Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
+    typedInto = qobject_cast<QLineEdit*>(focused);
+  }
+  ++actions_;
+
+  // The buttons' clicked signals say which command really ran.
+  const int ranCalculate = calculates_ - calculatesBefore, ranClear = clears_ - clearsBefore;
+  QVERIFY2(ranCalculate + ranClear <= 1, action);
+  QCOMPARE(ranCalculate, expected == Command::Calculate ? 1 : 0);
+  QCOMPARE(ranClear, expected == Command::Clear ? 1 : 0);
+  Check(expected, typedInto, before, reportsBefore, action);
+}
+
+void MonkeyTest::randomActionsAgreeWithTheCore() {
+  const std::uint64_t seed = SeedFromEnvironment();
+  const int count = ActionsFromEnvironment();
+  korvalt::numberSettings.decimalSeparator = seed % 2 ? ',' : '.';
+  std::printf("monkey: seed %llu (KORVALT_MONKEY_SEED=%llu repeats it), %d actions, separator '%c'\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), count,
+              korvalt::numberSettings.decimalSeparator);
+  std::fflush(stdout);
+  Random r(seed);
+  for (int i = 0; i < count; ++i) {
+    Act(r);
+    if (QTest::currentTestFailed()) {
+      std::printf("monkey: failed at action %d of seed %llu\n", i,
+                  static_cast<unsigned long long>(seed));
+      return;
+    }
+  }
+  std::printf("monkey: %d actions, %d Calculate (%d results, %d non-positive, %d errors reported), %d Clear\n",
+              actions_, calculates_, coreSuccesses_, nonPositive_, coreErrors_, clears_);
+  QVERIFY(calculates_ > 0 && coreErrors_ > 0 && coreSuccesses_ > 0);
+}
+
+}  // namespace
+
+QTEST_MAIN(MonkeyTest)
+#include "monkey_test.moc"
