@@ -52,6 +52,7 @@ inline constexpr std::size_t kCallerModeCount = sizeof(kCallerModes) / sizeof(kC
 // invalid flags pending the way earlier masked arithmetic would.
 inline void EnterCallerMode(const CallerMode& mode) {
   LoadFpuControlWord(kHarnessControlWord);
+  ClearFpuExceptions();
   if (mode.dirtyFlags) {
     volatile Extended big = 1e4000L;
     volatile Extended zero = 0;
