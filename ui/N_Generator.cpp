@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <string>
 
 #include "core/generator_commands.hpp"
@@ -284,8 +285,28 @@ void TfGen::showEvent(QShowEvent* e) {
     if (!centred_ && !e->spontaneous()) {
       centred_ = true;
       CentreOnScreen();
+      // On X11 the frame is unknown until the window manager has taken the
+      // window; give it a moment, then leave the position to the user.
+      if (frameGeometry().size() == size()) {
+        awaitingFrame_ = true;
+        QTimer::singleShot(2000, this, [this]() noexcept { awaitingFrame_ = false; });
+      }
     }
   });
+}
+
+bool TfGen::event(QEvent* e) {
+  bool handled = false;
+  korvalt::RunGuarded([&] {
+    handled = QDialog::event(e);
+    // The frame appears without an event of its own; the first events after
+    // the window manager has taken the window (expose, activation) see it.
+    if (awaitingFrame_ && isVisible() && frameGeometry().size() != size()) {
+      awaitingFrame_ = false;
+      CentreOnScreen();
+    }
+  });
+  return handled;
 }
 
 void TfGen::CentreOnScreen() {

@@ -55,6 +55,7 @@ class TfGen : public QDialog {
   void bClearClick();
 
  protected:
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -67,6 +68,9 @@ class TfGen : public QDialog {
   void ClickActiveButton();
 
   bool centred_ = false;
+  // Centred before the window manager had framed the window: centre again
+  // once the frame is known, by the outer size.
+  bool awaitingFrame_ = false;
 };
 
 // The credit line.
