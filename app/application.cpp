@@ -1,0 +1,135 @@
+#include "app/application.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QEvent>
+#include <QMetaObject>
+
+#include "app/display.hpp"
+#include "app/error_report.hpp"
+#include "app/fatal_report.hpp"
+#include "app/title.hpp"
+#include "ui/guard.hpp"
+#include "ui/icon.hpp"
+
+namespace korvalt {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt ends the process with a fatal message when its platform cannot be
+// started (a DISPLAY that names no running server). The application object
+// is only half built then, and no exception may cross Qt's frames: the
+// report goes to standard error and the process ends at once with code 1.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+  if (type != QtFatalMsg) {
+    if (previousHandler) previousHandler(type, context, message);
+    return;
+  }
+  const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+  const EDisplayError error("The window system could not be started: " +
+                            firstLine.toStdString());
+  const std::string text = FatalReportText(std::make_exception_ptr(error), nullptr);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+namespace {
+
+// The application name must be set before the QApplication is built: the
+// X11 platform reads it for WM_CLASS while it starts.
+int& NameApplication(int& argc, const QString& title) {
+  QCoreApplication::setApplicationName(title);
+  return argc;
+}
+
+}  // namespace
+
+KorvaltApplication::KorvaltApplication(int& argc, char** argv)
+    : KorvaltApplication(argc, argv, QString::fromStdString(FormTitle(OwnExecutablePath()))) {}
+
+KorvaltApplication::KorvaltApplication(int& argc, char** argv, const QString& title)
+    : QApplication(NameApplication(argc, title), argv), title_(title) {
+  setWindowIcon(KorvaltIcon());
+  // The end of the loop is tied to the main form alone (QuitIfMainFormClosed).
+  setQuitOnLastWindowClosed(false);
+}
+
+KorvaltApplication::~KorvaltApplication() {
+  mainForm_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+KorvaltApplication* KorvaltApplication::Instance() noexcept {
+  return qobject_cast<KorvaltApplication*>(QCoreApplication::instance());
+}
+
+void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
+  QWidget* added = form.get();
+  forms_.push_back(std::move(form));
+  if (mainForm_ == nullptr) {
+    added->createWinId();
+    added->installEventFilter(this);
+    mainForm_ = added;
+  }
+}
+
+bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportEscapedError(std::current_exception());
+    return false;
+  }
+}
+
+bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainForm_ && event->type() == QEvent::Close) {
+    // The form may still refuse to close: look once its handling is over.
+    QMetaObject::invokeMethod(this, &KorvaltApplication::QuitIfMainFormClosed,
+                              Qt::QueuedConnection);
+  }
+  return QApplication::eventFilter(watched, event);
+}
+
+void KorvaltApplication::QuitIfMainFormClosed() {
+  RunGuarded([this] {
+    if (mainForm_ != nullptr && !mainForm_->isVisible()) RequestQuit();
+  });
+}
+
+QString ApplicationTitle() {
+  if (const KorvaltApplication* app = KorvaltApplication::Instance()) return app->Title();
+  return QString::fromStdString(FormTitle(OwnExecutablePath()));
+}
+
+void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
+
+std::unique_ptr<KorvaltApplication> CreateApplication(int& argc, char** argv) {
+  CheckDisplayAvailable(argc, argv);
+  struct HandlerScope {
+    HandlerScope() { previousHandler = qInstallMessageHandler(&StartupMessageHandler); }
+    ~HandlerScope() {
+      qInstallMessageHandler(previousHandler);
+      previousHandler = nullptr;
+    }
+  } scope;
+  return std::make_unique<KorvaltApplication>(argc, argv);
+}
+
+void RunMessageLoop() {
+  KorvaltApplication* app = KorvaltApplication::Instance();
+  if (app == nullptr || app->MainForm() == nullptr) return;
+  app->MainForm()->show();
+  QApplication::exec();
+}
+
+void RequestQuit() { QCoreApplication::exit(0); }
+
+}  // namespace korvalt

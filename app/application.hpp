@@ -1,0 +1,87 @@
+#pragma once
+// The application object and the steps of the program's life: creating the
+// application, the main form, the event loop and the request to quit.
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+namespace korvalt {
+
+class KorvaltApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  // Forms the title from the executable's file name once and makes it the
+  // application name (so the X11 WM_CLASS carries it); the main window's
+  // own caption is left alone. Sets the program's icon.
+  KorvaltApplication(int& argc, char** argv);
+  KorvaltApplication(int& argc, char** argv, const QString& title);
+  // Destroys the forms, the most recently created first, while the
+  // application still exists.
+  ~KorvaltApplication() override;
+
+  static KorvaltApplication* Instance() noexcept;
+
+  const QString& Title() const noexcept { return title_; }
+  QWidget* MainForm() const noexcept { return mainForm_; }
+
+  // Takes ownership of a constructed form. The first one becomes the main
+  // form: its native window is created now, still hidden, and closing it
+  // ends the event loop.
+  void AdoptForm(std::unique_ptr<QWidget> form);
+
+  // The last safety net: an exception that escapes an event handler without
+  // being caught by the guard is reported here and the event counts as not
+  // handled.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void QuitIfMainFormClosed();
+
+  QString title_;
+  std::vector<std::unique_ptr<QWidget>> forms_;
+  QWidget* mainForm_ = nullptr;
+};
+
+// The caption of the error box: the application object's title, or (with no
+// KorvaltApplication, as in some tests) the title formed from the executable.
+QString ApplicationTitle();
+
+// Makes ShowErrorReport the reporter of the guard around every handler.
+// Processor faults need nothing here: they stay masked, and the arithmetic
+// checks the x87 status word where it ends (see app/fpu_mode.hpp).
+void PrepareErrorMachinery() noexcept;
+
+// Creates the application object. Throws EDisplayError when no display can
+// be had, instead of letting Qt abort the process.
+std::unique_ptr<KorvaltApplication> CreateApplication(int& argc, char** argv);
+
+// Creates a form of class Form (a QWidget with a default constructor) owned
+// by the application object and stores it in `reference`; the first form so
+// created becomes the main form. When the constructor throws, `reference`
+// stays empty and the error passes on.
+template <class Form>
+void CreateMainForm(Form*& reference) {
+  static_assert(std::is_base_of_v<QWidget, Form>, "a form is a QWidget");
+  reference = nullptr;
+  auto form = std::make_unique<Form>();
+  Form* created = form.get();
+  KorvaltApplication::Instance()->AdoptForm(std::move(form));
+  reference = created;
+}
+
+// Shows the main form and runs the event loop until RequestQuit. Blocks while
+// there is nothing to do. Returns at once when there is no main form.
+void RunMessageLoop();
+
+// Ends the event loop; called when the main form has closed.
+void RequestQuit();
+
+}  // namespace korvalt

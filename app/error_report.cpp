@@ -1,0 +1,54 @@
+#include "app/error_report.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QWidget>
+
+#include "app/application.hpp"
+#include "app/error_box.hpp"
+#include "app/fatal_report.hpp"
+#include "app/throw_address.hpp"
+#include "core/errors.hpp"
+
+namespace korvalt {
+
+namespace {
+
+void ReleaseMouse() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget* window : windows) {
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) {
+      if (b->isDown()) b->setDown(false);  // its release will not click it
+    }
+  }
+}
+
+}  // namespace
+
+std::string ErrorReportText(std::string_view message) {
+  std::string text(message);
+  text += '.';
+  return text;
+}
+
+void ShowErrorReport(std::exception_ptr error) noexcept {
+  try {
+    ReleaseMouse();
+    try {
+      std::rethrow_exception(error);
+    } catch (const EAbort&) {
+      return;
+    } catch (const Exception& e) {
+      ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
+                   QApplication::activeWindow());
+    } catch (...) {
+      ShowFatalErrorReport(error, ThrowAddressOf(error));
+    }
+  } catch (...) {
+    // Nothing is left to report with; the program goes on.
+  }
+}
+
+}  // namespace korvalt

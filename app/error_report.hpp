@@ -1,0 +1,24 @@
+#pragma once
+// The report of an error that escaped the handling of one event.
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace korvalt {
+
+// The box text: the message followed by one "." (always, also after a ".").
+std::string ErrorReportText(std::string_view message);
+
+// The program's error reporter (installed with SetErrorReporter):
+// - first releases a mouse grab and any pressed button, so that nothing is
+//   left half-clicked behind the box;
+// - an error that is not an Exception goes to ShowFatalErrorReport, and the
+//   program goes on;
+// - EAbort (and what derives from it) shows nothing;
+// - any other Exception shows an ErrorBox captioned with the application
+//   title, with ErrorReportText(message), while the rest of the program takes
+//   no input.
+// Returns when the box is closed. Never throws.
+void ShowErrorReport(std::exception_ptr error) noexcept;
+
+}  // namespace korvalt

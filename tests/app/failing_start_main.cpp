@@ -1,0 +1,54 @@
+// The program's start-up with a main window whose constructor throws. The
+// window reports the floating-point mode it finds, and arranges for the
+// fatal box to be read and closed once it shows; startup_failure_test.sh
+// checks the rest (exit code, standard error, the raise address).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "app/program.hpp"
+#include "core/errors.hpp"
+#include "core/fpu.hpp"
+
+namespace {
+
+void CloseFatalBoxWhenShown() {
+  QTimer::singleShot(5, qApp, [] {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box == nullptr || !box->isVisible()) continue;
+      std::printf("box caption: %s\nbox text: %s\n", qPrintable(box->windowTitle()),
+                  qPrintable(box->text()));
+      std::fflush(stdout);
+      box->buttons().first()->click();
+      return;
+    }
+    CloseFatalBoxWhenShown();
+  });
+}
+
+class FailingForm : public QWidget {
+ public:
+  FailingForm() {
+    const bool programMode =
+        korvalt::SameFpuControlWord(korvalt::ReadFpuControlWord(), korvalt::kProgramFpuControlWord);
+    std::printf("fpu mode after start-up: %s\n", programMode ? "program" : "other");
+    CloseFatalBoxWhenShown();
+    throw korvalt::EConvertError("'x' is not a valid floating point value");  // the throw
+  }
+};
+
+FailingForm* mainForm = nullptr;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int code = korvalt::RunProgram(argc, argv, mainForm);
+  std::printf("main form after the failure: %s\n", mainForm ? "set" : "empty");
+  return code;
+}

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Drives the real korvalt program in an X server of its own (Xvfb, with the
+# openbox window manager) by real key presses, and reads the results back as
+# a user would: Tab into a box (which selects its text), Ctrl+C, and the
+# clipboard. Error boxes are read through their own Ctrl+C copy and their
+# window name.
+#
+#   korvalt_e2e.sh [program]   program: $KORVALT_BIN, else the argument
+#
+# Exit code 77 (skipped) when a tool is missing, except under CI=true, where
+# a missing tool is a failure.
+set -euo pipefail
+
+bin=${KORVALT_BIN:-${1:-}}
+if [ -z "$bin" ] || [ ! -x "$bin" ]; then
+  echo "e2e: no program to run (set KORVALT_BIN): '$bin'" >&2
+  exit 1
+fi
+
+missing=()
+for tool in Xvfb openbox xdotool xclip xprop; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "e2e: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e: FAIL: $*" >&2
+  if [ -s "$work/stderr" ]; then
+    echo "e2e: the program's standard error:" >&2
+    sed 's/^/  /' "$work/stderr" >&2
+  fi
+  exit 1
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; fails the test after SECONDS.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# --- the X server and the window manager ------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 "Xvfb" display_ready
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Openbox reads its stock settings (Alt+F4 closes the active window) and
+# writes nothing outside the scratch directory.
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 "openbox" wm_ready
+
+# --- helpers -------------------------------------------------------------------
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+active_is() { [ "$(active_name)" = "$1" ]; }
+
+key() { xdotool key --clearmodifiers "$@"; }
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+# copy KEYS...: presses KEYS (which end in a copy) and prints what the
+# clipboard then holds. A marker put there first shows when the copy is in.
+copy_count=0
+copy() {
+  copy_count=$((copy_count + 1))
+  local marker="e2e-marker-$copy_count"
+  printf '%s' "$marker" | xclip -selection clipboard -i
+  clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+  clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
+  wait_for 5 "the marker in the clipboard" clipboard_is "$marker"
+  key "$@"
+  wait_for 5 "a copy after '$*'" clipboard_is_not "$marker"
+  clipboard
+}
+
+# expect_copy WHAT EXPECTED KEYS...
+expect_copy() {
+  local what=$1 expected=$2
+  shift 2
+  local got
+  got=$(copy "$@")
+  [ "$got" = "$expected" ] || fail "$what: expected '$expected', got '$got'"
+}
+
+dashes=---------------------------
+box_copy() {  # the Ctrl+C copy of an error box with the message $2
+  printf '%s\n%s\n%s\n%s\n%s\n%s\n%s' "$dashes" "$1" "$dashes" "$2" "$dashes" "OK   " "$dashes"
+}
+
+main_title="Korvalt V1.0"
+# The title is the program's file name cut at its first ".", lower-cased
+# after the first character, which keeps its case: korvalt gives korvalt.
+name=$(basename "$bin")
+name=${name%%.*}
+title="${name:0:1}$(printf '%s' "${name:1}" | tr '[:upper:]' '[:lower:]')"
+
+# --- start-up ------------------------------------------------------------------
+LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$bin" 2>"$work/stderr" &
+program=$!
+pids+=("$program")
+wait_for 15 "the main window to be active" active_is "$main_title"
+
+window=$(xdotool getactivewindow)
+wm_class=$(xprop -id "$window" WM_CLASS)
+case "$wm_class" in
+  *", \"$title\"") ;;
+  *) fail "the WM_CLASS class should be the title '$title': $wm_class" ;;
+esac
+
+# Enter straight after start-up calculates the initial parameters (the focus
+# is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
+key Return
+expect_copy "Ed after start-up" "1.909" shift+Tab shift+Tab shift+Tab ctrl+c
+expect_copy "E0 after start-up" "2.7" Tab ctrl+c
+
+# --- a text that is not a number ------------------------------------------------
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # E0 back to n
+xdotool type "abc"
+key Return
+wait_for 10 "the error box" active_is "$title"
+expect_copy "the error box" "$(box_copy "$title" "'abc' is not a valid floating point value.")" ctrl+c
+key Return
+wait_for 10 "the main window to be active again" active_is "$main_title"
+
+# The window takes input again, with the focus back in n.
+expect_copy "n after the error" "abc" ctrl+a ctrl+c
+xdotool type "12"
+key Return
+expect_copy "Ed for n = 12" "7.637" Tab Tab Tab Tab Tab ctrl+c
+expect_copy "E0 for n = 12" "10.8" Tab ctrl+c
+expect_copy "the status" "Готов ..." Tab ctrl+c
+
+# --- overflow ------------------------------------------------------------------
+key Tab Tab Tab Tab  # status, Calculate, Clear, Exit, n
+for box in n S N B0 f; do
+  xdotool type "1E1000"
+  [ "$box" = f ] || key Tab
+done
+key Return
+wait_for 10 "the overflow box" active_is "$title"
+expect_copy "the overflow box" "$(box_copy "$title" "Floating point overflow.")" ctrl+c
+key Return
+wait_for 10 "the main window after the overflow" active_is "$main_title"
+expect_copy "Ed after the overflow" "7.637" Tab ctrl+c
+expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
+
+# --- Alt+F4 ends the program with exit code 0 ------------------------------------
+key alt+F4
+# A process that has ended stays a zombie until it is waited for.
+exited() { [ ! -e "/proc/$program" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$program/stat"; }
+wait_for 10 "the program to end" exited
+rc=0
+wait "$program" || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code after Alt+F4: $rc"
+echo "e2e: all checks passed"
