@@ -22,6 +22,7 @@ struct ControlRect {
   friend bool operator==(const ControlRect&, const ControlRect&) = default;
 };
 
+// Every control, in the order of DesignLayout().controls.
 enum class Control : std::size_t {
   Label8, Label10, Label9,
   GroupBox1, eM, Label1, eS, Label2, eN, Label4, eB0, Label3, ef, Label5,
