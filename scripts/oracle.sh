@@ -15,7 +15,7 @@ build=${KORVALT_ORACLE_BUILD_DIR:-build-oracle}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_BUILD_GUI=OFF \
   -DKORVALT_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target oracle_tests >/dev/null
+cmake --build "$build" -j"${jobs:-$(nproc)}" --target oracle_tests >/dev/null
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
