@@ -29,11 +29,15 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     if (previousHandler) previousHandler(type, context, message);
     return;
   }
-  const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
-  const EDisplayError error("The window system could not be started: " +
-                            firstLine.toStdString());
-  const std::string text = FatalReportText(std::make_exception_ptr(error), nullptr);
-  std::fprintf(stderr, "%s\n", text.c_str());
+  try {
+    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+    const EDisplayError error("The window system could not be started: " +
+                              firstLine.toStdString());
+    const std::string text = FatalReportText(std::make_exception_ptr(error), nullptr);
+    std::fprintf(stderr, "%s\n", text.c_str());
+  } catch (...) {
+    std::fputs("The window system could not be started\n", stderr);
+  }
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -92,8 +96,10 @@ bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mainForm_ && event->type() == QEvent::Close) {
     // The form may still refuse to close: look once its handling is over.
-    QMetaObject::invokeMethod(this, &KorvaltApplication::QuitIfMainFormClosed,
-                              Qt::QueuedConnection);
+    RunGuarded([this] {
+      QMetaObject::invokeMethod(this, &KorvaltApplication::QuitIfMainFormClosed,
+                                Qt::QueuedConnection);
+    });
   }
   return QApplication::eventFilter(watched, event);
 }

@@ -119,11 +119,31 @@ name=$(basename "$bin")
 name=${name%%.*}
 title="${name:0:1}$(printf '%s' "${name:1}" | tr '[:upper:]' '[:lower:]')"
 
+# A process that has ended stays a zombie until it is waited for.
+exited() {
+  local stat
+  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
+  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
+}
+
+# start: runs the program and waits for its window to be active.
+start() {
+  LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$bin" 2>"$work/stderr" &
+  program=$!
+  pids+=("$program")
+  wait_for 15 "the main window to be active" active_is "$main_title"
+}
+
+# expect_exit WHAT: the program ends, with exit code 0.
+expect_exit() {
+  wait_for 10 "the program to end after $1" exited
+  local rc=0
+  wait "$program" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code after $1: $rc"
+}
+
 # --- start-up ------------------------------------------------------------------
-LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$bin" 2>"$work/stderr" &
-program=$!
-pids+=("$program")
-wait_for 15 "the main window to be active" active_is "$main_title"
+start
 
 window=$(xdotool getactivewindow)
 wm_class=$(xprop -id "$window" WM_CLASS)
@@ -169,12 +189,12 @@ wait_for 10 "the main window after the overflow" active_is "$main_title"
 expect_copy "Ed after the overflow" "7.637" Tab ctrl+c
 expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
 
-# --- Alt+F4 ends the program with exit code 0 ------------------------------------
+# --- closing the window ends the program with exit code 0 -----------------------
 key alt+F4
-# A process that has ended stays a zombie until it is waited for.
-exited() { [ ! -e "/proc/$program" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$program/stat"; }
-wait_for 10 "the program to end" exited
-rc=0
-wait "$program" || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code after Alt+F4: $rc"
+expect_exit "Alt+F4"
+
+# Once more, closed by its Exit button (Tab twice from Calculate, then Enter).
+start
+key Tab Tab Return
+expect_exit "the Exit button"
 echo "e2e: all checks passed"
