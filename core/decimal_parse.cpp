@@ -1,13 +1,225 @@
 #include "core/decimal_parse.hpp"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/errors.hpp"
+#include "core/extended_rounding.hpp"
+#include "core/fpu.hpp"
+#include "core/number_settings.hpp"
+#include "core/powers_of_ten.hpp"
+#include "core/resources.hpp"
 
 namespace korvalt {
 
-std::string TrimBlanks(std::string_view text) { return std::string(text); }
+namespace {
+
+constexpr bool IsBlank(unsigned char c) { return c <= 32; }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The largest exponent value a text may carry.
+constexpr std::uint32_t kMaxExponentValue = 4999;
+
+// What the syntax pass learns about an accepted text. The digits of the
+// integer and fraction parts stay in the text; the leading ones, as many as
+// fit, are already summed into `head` (see ScanText).
+struct ScannedText {
+  bool negative = false;
+  std::size_t intBegin = 0, intEnd = 0;    // integer digits
+  std::size_t fracBegin = 0, fracEnd = 0;  // fraction digits
+  std::uint64_t head = 0;                  // value of the first headDigits digits
+  std::size_t headDigits = 0;
+  std::int64_t exponent = 0;               // combined exponent e
+};
+
+// While the accumulator is at most this bound, v * 10 + d is an integer below
+// 2^64 and so exact in the extended format as well: summing those digits in
+// a 64-bit integer gives the same value, bit for bit, as the extended
+// accumulator would, at a fraction of the cost.
+constexpr std::uint64_t kHeadLimit = (UINT64_MAX - 9) / 10;
+
+// The accepted form, left to right without backtracking. Pure integer work:
+// no floating-point operation happens here.
+bool ScanText(std::string_view text, char separator, ScannedText* out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && s[i] == ' ') ++i;
+  if (i == n) return false;
+
+  if (s[i] == '+' || s[i] == '-') {
+    out->negative = s[i] == '-';
+    ++i;
+  }
+  const std::size_t bodyBegin = i;
+
+  // The digits are summed into the head as they are read, until it would
+  // no longer be exact; once it is above the limit it stays there, so the
+  // head always holds a leading run of the digits.
+  std::uint64_t head = 0;
+  std::size_t headDigits = 0;
+  auto readDigits = [&] {
+    for (; i < n && IsDigit(s[i]); ++i) {
+      if (head <= kHeadLimit) {
+        head = head * 10 + (s[i] - '0');
+        ++headDigits;
+      }
+    }
+  };
+  out->intBegin = i;
+  readDigits();
+  out->intEnd = i;
+
+  out->fracBegin = out->fracEnd = i;
+  if (i < n && s[i] == static_cast<unsigned char>(separator)) {
+    ++i;
+    out->fracBegin = i;
+    readDigits();
+    out->fracEnd = i;
+  }
+  out->head = head;
+  out->headDigits = headDigits;
+  if (i == bodyBegin) return false;  // neither a digit nor the separator
+
+  std::int64_t e = -static_cast<std::int64_t>(out->fracEnd - out->fracBegin);
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+      negativeExponent = s[i] == '-';
+      ++i;
+    }
+    std::uint32_t x = 0;
+    while (i < n && IsDigit(s[i])) {
+      x = x * 10 + (s[i] - '0');
+      if (x > kMaxExponentValue) return false;  // also keeps x from wrapping
+      ++i;
+    }
+    e += negativeExponent ? -static_cast<std::int64_t>(x) : x;
+  }
+
+  while (i < n && s[i] == ' ') ++i;
+  if (i != n) return false;
+
+  out->exponent = e;
+  return true;
+}
+
+// Feeds the digits [i, end) into v, one rounded multiply and add each.
+Extended AccumulateDigits(Extended v, const unsigned char* s, std::size_t i,
+                          std::size_t end) noexcept {
+  for (; i < end; ++i) {
+    v = v * 10;
+    v = v + static_cast<int>(s[i] - '0');
+  }
+  return v;
+}
+
+// The value of a scanned text; false on overflow or an invalid operation.
+// Runs under the conversion mode, which the caller has set up.
+bool ConvertScanned(std::string_view text, ScannedText t, Extended* result) {
+  // Everything below reads t through memory after this point, so no
+  // arithmetic can be hoisted above the mode switch.
+  asm volatile("" : "+m"(t) : : "memory");
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+
+  Extended v = static_cast<Extended>(t.head);
+  std::size_t skip = t.headDigits;
+  const std::size_t intCount = t.intEnd - t.intBegin;
+  if (skip < intCount) {
+    v = AccumulateDigits(v, s, t.intBegin + skip, t.intEnd);
+    skip = 0;
+  } else {
+    skip -= intCount;
+  }
+  v = AccumulateDigits(v, s, t.fracBegin + skip, t.fracEnd);
+
+  bool factorOverflow = false;
+  std::int64_t e = t.exponent;
+  if (e > kLargestTablePower) {
+    v = v * kLargePowersOfTen[9];
+    e -= kLargestTablePower;
+  } else if (e < -kLargestTablePower) {
+    v = v / kLargePowersOfTen[9];
+    e += kLargestTablePower;
+  }
+  if (e != 0) {
+    const std::uint64_t a = e < 0 ? -static_cast<std::uint64_t>(e) : e;
+    if (a >= 8192) {
+      factorOverflow = true;  // a div 8 has a bit at position 10 or higher
+    } else {
+      const Extended p = PowerOfTenFromTables(static_cast<unsigned>(a));
+      v = e > 0 ? v * p : v / p;
+    }
+  }
+  if (t.negative) v = -v;
+
+  // v goes through memory before the status word is read, so every
+  // operation above has finished by then.
+  asm volatile("" : "+m"(v) : : "memory");
+  const std::uint16_t status = ReadFpuStatusWord();
+  *result = v;
+  return !factorOverflow && (status & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0;
+}
+
+// The common case: every digit fits the 64-bit head and the combined
+// exponent is within +-27. Then the digits and the power of ten are exact,
+// only the final multiply or divide of ConvertScanned rounds, and that one
+// correctly rounded operation is done in integer arithmetic without the x87
+// (see core/extended_rounding.hpp), giving the same bits. No overflow or
+// invalid operation is possible.
+bool ConvertCommonCase(const ScannedText& t, Extended* result) noexcept {
+  const std::size_t digits = (t.intEnd - t.intBegin) + (t.fracEnd - t.fracBegin);
+  if (t.headDigits != digits || t.exponent < -27 || t.exponent > 27) return false;
+  if (t.head == 0) {
+    *result = MakeExtended(t.negative, 0, 0);
+  } else {
+    const RoundedValue r = RoundedScaleByPowerOfTen(t.head, static_cast<int>(t.exponent));
+    *result = MakeExtended(t.negative, r.significand, r.exponent);
+  }
+  return true;
+}
+
+[[noreturn]] void RaiseConvertError(std::string_view text) {
+  throw EConvertError(FormatMessageText(LoadResourceString(kSConvertErrorTemplate), text));
+}
+
+}  // namespace
+
+std::string TrimBlanks(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
 
 Extended ParseDecimalText(std::string_view text) {
-  throw EConvertError(std::string(text));
+  // Read first: its latency overlaps the integer work of the common case.
+  const std::uint16_t statusOnEntry = FpuStatusWordInline();
+  ScannedText scanned;
+  bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
+  Extended value = 0;
+  if (accepted && ConvertCommonCase(scanned, &value)) {
+    // No x87 arithmetic ran, so the caller's mode does not matter and the
+    // flags are as on entry: fnclex, which is slow, is paid only when the
+    // caller left one set.
+    if (statusOnEntry & kFpuAllFlags) ClearFpuExceptions();
+    return value;
+  }
+  if (accepted) {
+    // Clears the flags, saves the caller's control word and loads the
+    // conversion mode; on leaving the block clears the flags again and
+    // restores the caller's word, before any error is raised.
+    ConversionFpuMode mode;
+    accepted = ConvertScanned(text, scanned, &value);
+  }
+  if (!accepted) {
+    ClearFpuExceptions();  // a text rejected by its form leaves the flags clear too
+    RaiseConvertError(text);
+  }
+  return value;
 }
 
 }  // namespace korvalt

@@ -1,0 +1,182 @@
+// Parsing and formatting side by side with glibc (strtold, snprintf) and the
+// C++ library (from_chars, to_chars), and one whole Calculate.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/decimal_format.hpp"
+#include "core/decimal_parse.hpp"
+#include "core/fpu.hpp"
+#include "core/generator_commands.hpp"
+
+namespace {
+
+using korvalt::Extended;
+
+struct NamedText {
+  std::string name;
+  std::string text;
+};
+
+std::vector<NamedText> ParseInputs() {
+  std::vector<NamedText> inputs;
+  for (const char* t : {"6", "0.0003", "500", "0.25", "1", "6.5", "1e-5"}) {
+    inputs.push_back({t, t});
+  }
+  std::string digits300 = "1.";
+  for (int i = 0; i < 299; ++i) digits300 += static_cast<char>('0' + (i * 7 + 3) % 10);
+  inputs.push_back({"300digits", digits300});
+  inputs.push_back({"1e4000", "1e4000"});
+  return inputs;
+}
+
+void ParseOurs(benchmark::State& state, std::string text) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text.data());
+    Extended v = korvalt::ParseDecimalText(text);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+void ParseStrtold(benchmark::State& state, std::string text) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text.data());
+    Extended v = std::strtold(text.c_str(), nullptr);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+void ParseFromChars(benchmark::State& state, std::string text) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text.data());
+    Extended v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+// The five initial texts of the window, one after another, as Calculate
+// parses them.
+const std::array<std::string, 5> kInitialTexts = {korvalt::kInitialM, korvalt::kInitialS,
+                                                  korvalt::kInitialN, korvalt::kInitialB0,
+                                                  korvalt::kInitialF};
+
+void ParseOursInitialFive(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const auto& t : kInitialTexts) {
+      Extended v = korvalt::ParseDecimalText(t);
+      benchmark::DoNotOptimize(v);
+    }
+  }
+}
+
+void ParseStrtoldInitialFive(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const auto& t : kInitialTexts) {
+      Extended v = std::strtold(t.c_str(), nullptr);
+      benchmark::DoNotOptimize(v);
+    }
+  }
+}
+
+struct NamedValue {
+  const char* name;
+  Extended value;
+};
+
+const NamedValue kFormatInputs[] = {
+    {"Ed_1.909", 1.90918830920367309920L},
+    {"E0_2.7", 2.7L},
+    {"0.5657", 0.565685424949238019520L},
+    {"1e-5", 1e-5L},
+    {"12345.6", 12345.6L},
+    {"max", 1.18973149535723176502e4932L},
+};
+
+void FormatOurs(benchmark::State& state, Extended value) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(value);
+    std::string s = korvalt::FormatSignificant(value, 4);
+    benchmark::DoNotOptimize(s.data());
+  }
+}
+
+void FormatSnprintf(benchmark::State& state, Extended value) {
+  char buf[64];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(value);
+    int n = std::snprintf(buf, sizeof buf, "%.4Lg", value);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(buf);
+  }
+}
+
+void FormatToChars(benchmark::State& state, Extended value) {
+  char buf[64];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(value);
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 4);
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(buf);
+  }
+}
+
+class InitialView : public korvalt::GeneratorView {
+ public:
+  std::string InputText(korvalt::InputBox box) const override {
+    return kInitialTexts[static_cast<int>(box)];
+  }
+  void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
+    outputs_[static_cast<int>(box)] = text;
+  }
+
+ private:
+  std::array<std::string, 3> outputs_;
+};
+
+void WholeCalculate(benchmark::State& state) {
+  InitialView view;
+  for (auto _ : state) {
+    korvalt::RunCalculate(view);
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterAll() {
+  for (const auto& in : ParseInputs()) {
+    benchmark::RegisterBenchmark(("Parse/ParseDecimalText/" + in.name).c_str(), ParseOurs,
+                                 in.text);
+    benchmark::RegisterBenchmark(("Parse/strtold/" + in.name).c_str(), ParseStrtold, in.text);
+    benchmark::RegisterBenchmark(("Parse/from_chars/" + in.name).c_str(), ParseFromChars,
+                                 in.text);
+  }
+  benchmark::RegisterBenchmark("Parse/ParseDecimalText/initial5", ParseOursInitialFive);
+  benchmark::RegisterBenchmark("Parse/strtold/initial5", ParseStrtoldInitialFive);
+  for (const auto& in : kFormatInputs) {
+    const std::string name = in.name;
+    benchmark::RegisterBenchmark(("Format/FormatSignificant/" + name).c_str(), FormatOurs,
+                                 in.value);
+    benchmark::RegisterBenchmark(("Format/snprintf/" + name).c_str(), FormatSnprintf, in.value);
+    benchmark::RegisterBenchmark(("Format/to_chars/" + name).c_str(), FormatToChars, in.value);
+  }
+  benchmark::RegisterBenchmark("Calculate/RunCalculate/initial", WholeCalculate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program's own floating-point mode.
+  korvalt::LoadFpuControlWord(korvalt::kProgramFpuControlWord);
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,291 @@
+// MakeDecimalForm, LayoutDecimalForm and FormatSignificant: the digits, the
+// rounding, the notation and the floating-point state left behind.
+#include "core/decimal_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "core/decimal_parse.hpp"
+#include "core/errors.hpp"
+#include "core/fpu.hpp"
+#include "core/number_settings.hpp"
+#include "tests/core/extended_bits.hpp"
+
+namespace korvalt {
+namespace {
+
+using testing::Describe;
+using testing::StrtoldC;
+
+using Limits = std::numeric_limits<Extended>;
+
+class FormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    numberSettings.decimalSeparator = '.';
+    LoadFpuControlWord(kProgramFpuControlWord);
+    ClearFpuExceptions();
+  }
+  void TearDown() override {
+    numberSettings.decimalSeparator = '.';
+    LoadFpuControlWord(kProgramFpuControlWord);
+    ClearFpuExceptions();
+  }
+};
+
+struct FormatCase {
+  Extended value;
+  int precision;
+  const char* text;
+};
+
+void CheckFormats(const FormatCase* begin, const FormatCase* end) {
+  for (const FormatCase* c = begin; c != end; ++c) {
+    EXPECT_EQ(FormatSignificant(c->value, c->precision), c->text)
+        << Describe(c->value) << " P=" << c->precision;
+  }
+}
+
+// The extended value nearest to a decimal text.
+Extended Near(const char* text) { return StrtoldC(text); }
+
+TEST_F(FormatTest, FourDigits) {
+  const FormatCase cases[] = {
+      {0.0L, 4, "0"},
+      {-0.0L, 4, "0"},
+      {Near("0.5657"), 4, "0.5657"},
+      {Near("0.8"), 4, "0.8"},
+      {2.5L, 4, "2.5"},
+      {Near("1.2345"), 4, "1.235"},
+      {Near("1.2225"), 4, "1.223"},  // just below 1.2225, 18 digits say ...2250000
+      {1.0625L, 4, "1.063"},         // exact tie in base 2: half up, not to even
+      {Near("1.9995"), 4, "2"},
+      {Near("9.9996"), 4, "10"},
+      {100.0L, 4, "100"},
+      {1234.5L, 4, "1235"},
+      {Near("9999.4"), 4, "9999"},
+      {9999.5L, 4, "1E4"},
+      {Near("12345.6"), 4, "1.235E4"},
+      {Near("6.02E23"), 4, "6.02E23"},
+      {Near("0.001"), 4, "0.001"},
+      {Near("0.0001"), 4, "0.0001"},
+      {Near("0.00012345"), 4, "0.0001235"},
+      {Near("0.000099995"), 4, "0.0001"},
+      {Near("0.000099994"), 4, "9.999E-5"},
+      {Near("0.00001"), 4, "1E-5"},
+      {Near("1.5E-10"), 4, "1.5E-10"},
+      {Near("1E-300"), 4, "1E-300"},
+      {-2.5L, 4, "-2.5"},
+      {-1.0625L, 4, "-1.063"},
+      {-9999.5L, 4, "-1E4"},
+      {Limits::max(), 4, "1.19E4932"},
+      {-Limits::min(), 4, "-3.362E-4932"},
+      {Limits::min(), 4, "3.362E-4932"},
+      {Limits::denorm_min(), 4, "0"},
+      {-Limits::denorm_min(), 4, "0"},
+      {Limits::min() / 2, 4, "0"},
+      {Near("1.90918830920367"), 4, "1.909"},
+      {Near("2.7"), 4, "2.7"},
+      {std::nextafter(2.7L, 3.0L), 4, "2.7"},
+      {std::nextafter(2.7L, 0.0L), 4, "2.7"},
+      {Near("0.565685"), 4, "0.5657"},
+      {1e4L, 4, "1E4"},
+      {1e5L, 4, "1E5"},
+      {Near("0.12"), 4, "0.12"},
+      {10.0L, 4, "10"},
+      {1.0L, 4, "1"},
+      {Near("1E4931"), 4, "1E4931"},
+      {Near("1E-4931"), 4, "1E-4931"},
+  };
+  CheckFormats(std::begin(cases), std::end(cases));
+}
+
+TEST_F(FormatTest, CommaSeparator) {
+  numberSettings.decimalSeparator = ',';
+  const FormatCase cases[] = {
+      {Near("0.5657"), 4, "0,5657"},
+      {Near("12345.6"), 4, "1,235E4"},
+      {Near("1.5E-10"), 4, "1,5E-10"},
+      {100.0L, 4, "100"},
+      {0.0L, 4, "0"},
+  };
+  CheckFormats(std::begin(cases), std::end(cases));
+}
+
+TEST_F(FormatTest, OtherDigitCounts) {
+  const FormatCase cases[] = {
+      {123.0L, 2, "1.2E2"},
+      {99.5L, 2, "1E2"},
+      {1.25L, 2, "1.3"},
+      {0.125L, 2, "0.13"},
+      {1.25L, 1, "1.3"},  // counts below 2 are 2
+      {1.25L, 0, "1.3"},
+      {1.25L, -7, "1.3"},
+      {Near("0.001"), 2, "0.001"},
+      {1.0L / 3, 18, "0.333333333333333333"},
+      {2.0L / 3, 18, "0.666666666666666667"},
+      {2.0L / 3, 19, "0.666666666666666667"},  // counts above 18 are 18
+      {2.0L / 3, 1000, "0.666666666666666667"},
+      {2.0L / 3, 17, "0.66666666666666667"},
+      // The 18-digit integer rounds ties to even.
+      {123456789012345678.5L, 18, "123456789012345678"},
+      {123456789012345677.5L, 18, "123456789012345678"},
+      {123456789012345678.5L, 17, "1.2345678901234568E17"},
+      // Rounding to 18 digits reaches 10^18: the form becomes 10^17, one
+      // place higher.
+      {std::nextafter(100.0L, 0.0L), 18, "100"},
+      {std::nextafter(1.0L, 0.0L), 18, "1"},
+      {std::nextafter(1.0L, 0.0L), 4, "1"},
+      {std::nextafter(1e-4L, 0.0L), 18, "0.0001"},
+      // At the ends of the range the 18th digit may differ from the exact
+      // rounding (the scaling factor is a product of rounded powers); the
+      // 17 digits above it may not.
+      {Limits::max(), 17, "1.1897314953572318E4932"},
+      {-Limits::min(), 17, "-3.3621031431120935E-4932"},
+  };
+  CheckFormats(std::begin(cases), std::end(cases));
+}
+
+TEST_F(FormatTest, DecimalFormFields) {
+  const struct {
+    Extended value;
+    int precision;
+    int exponent;
+    bool negative;
+    std::string digits;
+  } cases[] = {
+      {0.5L, 4, 0, false, "5"},
+      {Near("0.0005"), 4, -3, false, "5"},
+      {1234.0L, 4, 4, false, "1234"},
+      {-1234.0L, 2, 4, true, "12"},
+      {Near("9.9996"), 4, 2, false, "1"},
+      {-0.0L, 4, 0, false, ""},
+      {Limits::min() / 4, 4, 0, false, ""},
+  };
+  for (const auto& c : cases) {
+    const DecimalForm f = MakeDecimalForm(c.value, c.precision);
+    EXPECT_EQ(f.exponent, c.exponent) << Describe(c.value);
+    EXPECT_EQ(f.negative, c.negative) << Describe(c.value);
+    EXPECT_EQ(std::string(f.digits, f.count), c.digits) << Describe(c.value);
+  }
+}
+
+TEST_F(FormatTest, LayoutOfHandMadeForms) {
+  auto form = [](int exponent, bool negative, const char* digits) {
+    DecimalForm f;
+    f.exponent = static_cast<std::int16_t>(exponent);
+    f.negative = negative;
+    f.count = static_cast<std::uint8_t>(std::char_traits<char>::length(digits));
+    for (int i = 0; i < f.count; ++i) f.digits[i] = digits[i];
+    return f;
+  };
+  EXPECT_EQ(LayoutDecimalForm(form(4, false, "1"), 4, '.'), "1000");
+  EXPECT_EQ(LayoutDecimalForm(form(5, false, "1"), 4, '.'), "1E4");
+  EXPECT_EQ(LayoutDecimalForm(form(2, true, "125"), 4, ','), "-12,5");
+  EXPECT_EQ(LayoutDecimalForm(form(-3, false, "12"), 4, '.'), "0.00012");
+  EXPECT_EQ(LayoutDecimalForm(form(-4, false, "12"), 4, '.'), "1.2E-5");
+  EXPECT_EQ(LayoutDecimalForm(form(4933, true, "1234"), 4, '.'), "-1.234E4932");
+  EXPECT_EQ(LayoutDecimalForm(form(1, false, "1"), 1, '.'), "1");
+  EXPECT_EQ(LayoutDecimalForm(form(3, false, "1"), 1, '.'), "1E2");  // P taken as 2
+  EXPECT_EQ(LayoutDecimalForm(form(0, false, ""), 4, '.'), "0");
+}
+
+TEST_F(FormatTest, InfinityAndNanHaveTexts) {
+  EXPECT_EQ(FormatSignificant(Limits::infinity(), 4), "INF");
+  EXPECT_EQ(FormatSignificant(-Limits::infinity(), 4), "-INF");
+  EXPECT_EQ(FormatSignificant(Limits::quiet_NaN(), 4), "NAN");
+  EXPECT_EQ(FormatSignificant(-Limits::quiet_NaN(), 4), "NAN");
+  EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
+}
+
+// The digits and exponent of glibc's correctly rounded "%.*Le".
+std::pair<std::string, int> GlibcDigits(Extended magnitude, int precision) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*Le", precision - 1, magnitude);
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return {digits, std::atoi(p + 1) + 1};
+}
+
+TEST_F(FormatTest, AgreesWithGlibcAcrossTheWholeRange) {
+  // Random normal values of every exponent. For P up to 12 the half-up rule
+  // on 18 digits and glibc's exact rounding differ only where digits P+1 to
+  // 18 are within a few units of a tie, which random values do not hit.
+  std::mt19937_64 rng(20261222);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t significand = rng() | (1ULL << 63);
+    const auto signExponent = static_cast<std::uint16_t>(1 + rng() % 0x7FFE);
+    Extended v;
+    unsigned char raw[sizeof(Extended)] = {};
+    std::memcpy(raw, &significand, 8);
+    std::memcpy(raw + 8, &signExponent, 2);
+    std::memcpy(&v, raw, sizeof raw);
+    const int precision = 2 + static_cast<int>(rng() % 11);
+
+    const DecimalForm f = MakeDecimalForm(v, precision);
+    const auto [digits, exponent] = GlibcDigits(v, precision);
+    ASSERT_EQ(std::string(f.digits, f.count), digits) << Describe(v) << " P=" << precision;
+    ASSERT_EQ(f.exponent, exponent) << Describe(v) << " P=" << precision;
+  }
+}
+
+TEST_F(FormatTest, TextsAreShortAndParseBack) {
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t significand = rng() | (1ULL << 63);
+    // Below the top binade, whose values may round up beyond the largest one.
+    const auto signExponent = static_cast<std::uint16_t>((1 + rng() % 0x7FFD) | (rng() & 0x8000));
+    Extended v;
+    unsigned char raw[sizeof(Extended)] = {};
+    std::memcpy(raw, &significand, 8);
+    std::memcpy(raw + 8, &signExponent, 2);
+    std::memcpy(&v, raw, sizeof raw);
+    const int precision = 2 + static_cast<int>(rng() % 17);
+
+    const std::string text = FormatSignificant(v, precision);
+    ASSERT_LE(text.size(), static_cast<std::size_t>(precision + 8)) << text;
+    ASSERT_EQ(text.find_first_not_of("0123456789-E."), std::string::npos) << text;
+    // The text is v to P digits: within half a unit of the P-th digit, plus
+    // a few units of the 18th for the scaling at extreme exponents.
+    const Extended back = ParseDecimalText(text);
+    const Extended bound = std::pow(10.0L, 1 - precision) / 2 + 5e-17L;
+    ASSERT_LE(std::fabs((back - v) / v), bound) << Describe(v) << " -> " << text;
+  }
+}
+
+TEST_F(FormatTest, RunsUnderItsOwnModeWhateverTheCallers) {
+  const Extended twoThirds = 2.0L / 3;
+  for (const std::uint16_t callerWord : {std::uint16_t{0x0E7F}, std::uint16_t{0x087F}}) {
+    LoadFpuControlWord(callerWord);
+    const std::string a = FormatSignificant(twoThirds, 18);
+    const std::string b = FormatSignificant(Limits::max(), 17);
+    const std::uint16_t after = ReadFpuControlWord();
+    const std::uint16_t flags = ReadFpuStatusWord() & kFpuAllFlags;
+    LoadFpuControlWord(kProgramFpuControlWord);
+    EXPECT_EQ(a, "0.666666666666666667") << std::hex << callerWord;
+    EXPECT_EQ(b, "1.1897314953572318E4932") << std::hex << callerWord;
+    EXPECT_TRUE(SameFpuControlWord(after, callerWord)) << std::hex << callerWord;
+    EXPECT_EQ(flags, 0);
+  }
+  // An overflow of the caller's own is still found after a formatting.
+  LoadFpuControlWord(kProgramFpuControlWord);
+  (void)FormatSignificant(Limits::min(), 4);
+  volatile Extended big = 1e4000L;
+  volatile Extended product = big * big;
+  (void)product;
+  EXPECT_THROW(RaisePendingFpuFault(), EOverflow);
+}
+
+}  // namespace
+}  // namespace korvalt
