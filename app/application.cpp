@@ -44,22 +44,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-namespace {
-
-// The application name must be set before the QApplication is built: the
-// X11 platform reads it for WM_CLASS while it starts.
-int& NameApplication(int& argc, const QString& title) {
-  QCoreApplication::setApplicationName(title);
-  return argc;
-}
-
-}  // namespace
-
 KorvaltApplication::KorvaltApplication(int& argc, char** argv)
-    : KorvaltApplication(argc, argv, QString::fromStdString(FormTitle(OwnExecutablePath()))) {}
-
-KorvaltApplication::KorvaltApplication(int& argc, char** argv, const QString& title)
-    : QApplication(NameApplication(argc, title), argv), title_(title) {
+    : QApplication(argc, argv), title_(QString::fromStdString(FormTitle(OwnExecutablePath()))) {
+  // The X11 platform takes the class of WM_CLASS from the application name
+  // when the first window is created.
+  setApplicationName(title_);
   setWindowIcon(KorvaltIcon());
   // The end of the loop is tied to the main form alone (QuitIfMainFormClosed).
   setQuitOnLastWindowClosed(false);

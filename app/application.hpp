@@ -19,7 +19,6 @@ class KorvaltApplication : public QApplication {
   // application name (so the X11 WM_CLASS carries it); the main window's
   // own caption is left alone. Sets the program's icon.
   KorvaltApplication(int& argc, char** argv);
-  KorvaltApplication(int& argc, char** argv, const QString& title);
   // Destroys the forms, the most recently created first, while the
   // application still exists.
   ~KorvaltApplication() override;
