@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -134,11 +135,27 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   const long e = s.combinedExponent;
   const long d = static_cast<long>(s.digits.size());
   const long lead = d - 1 + e;  // value in [10^lead, 10^(lead+1))
+  // Far enough from the largest extended value that the parser's own
+  // rounding (at most about 2^-50 relative) cannot move it across.
+  const Extended largest = std::numeric_limits<Extended>::max();
+  const auto clearlyBelowLargest = [&](long exponent) {
+    return std::strtold((s.digits + 'e' + std::to_string(exponent)).c_str(), nullptr) <
+           largest * (1 - 0x1p-40L);
+  };
+  const auto clearlyAboveLargest = [&](long exponent) {  // tested a tenth lower
+    return std::strtold((s.digits + 'e' + std::to_string(exponent - 1)).c_str(), nullptr) >
+           largest / 10 * (1 + 0x1p-40L);
+  };
   bool mustReject = e <= -9029;
   bool mustAccept = !mustReject;
   if (d > 0) {
-    mustReject = mustReject || d >= 4934 || lead >= 4933;
-    mustAccept = mustAccept && d <= 4931 && lead <= 4931;
+    // The digits as one whole number, and the value.
+    const bool wholeFits = d <= 4931 || (d <= 4933 && clearlyBelowLargest(0));
+    const bool wholeBeyond = d >= 4934 || (d >= 4932 && clearlyAboveLargest(0));
+    const bool valueFits = lead <= 4931 || (lead <= 4932 && clearlyBelowLargest(e));
+    const bool valueBeyond = lead >= 4933 || (lead >= 4932 && clearlyAboveLargest(e));
+    mustReject = mustReject || wholeBeyond || valueBeyond;
+    mustAccept = mustAccept && wholeFits && valueFits;
   }
   if (mustReject && out.accepted) Fail("accepted a text beyond the range: %Lg", out.value);
   if (mustAccept && !out.accepted) {
