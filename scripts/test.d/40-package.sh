@@ -81,12 +81,15 @@ echo "package: lintian: $(grep -c '^E:' "$work/lintian" || true) errors," \
 
 # 4. Install it.
 if [ ${#sudo[@]} -gt 0 ] && ! sudo -n true 2>/dev/null; then
+  [ "${CI:-}" != true ] || fail "CI runs as root or with password-less sudo"
   echo "package: not root and no password-less sudo: not installing it"
   exit 0
 fi
 cp "$deb" "$work/korvalt.deb"
 chmod a+rx "$work"; chmod a+r "$work/korvalt.deb"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+# --reinstall: a korvalt of the same version that is installed already is
+# replaced by this build.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install --reinstall -y -q --no-install-recommends \
   "$work/korvalt.deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
 [ -x /usr/bin/korvalt ] || fail "/usr/bin/korvalt is not there after installing"
 
