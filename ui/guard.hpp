@@ -12,7 +12,9 @@ namespace korvalt {
 using ErrorReporter = void (*)(std::exception_ptr error) noexcept;
 
 // Installs the reporter; nullptr restores the built-in one (a plain-text
-// message box with the message followed by "."). Returns the previous one.
+// message box with the message followed by ".", for window tests that run
+// without the application shell). The program installs ShowErrorReport
+// (app/error_report.hpp) at start-up. Returns the previous one.
 ErrorReporter SetErrorReporter(ErrorReporter reporter) noexcept;
 
 // Hands an escaped error to the installed reporter.
