@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything again with AddressSanitizer, UndefinedBehaviorSanitizer
-# and LeakSanitizer (build-asan) and runs every unit, window, oracle and
-# monkey test there; the end-to-end tests, which drive the installed-style
-# program in Xvfb, run in the normal build only. Any report fails the run.
+# and LeakSanitizer (build-asan) and runs every test there: unit, window,
+# oracle, monkey and the end-to-end run of the program in Xvfb. Any report
+# fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -27,4 +27,4 @@ export KORVALT_ORACLE_CASES=${KORVALT_ORACLE_CASES:-100000}
 if ! declare -F run_ctest >/dev/null; then
   run_ctest() { ctest --output-on-failure -j"$jobs" "$@"; }
 fi
-run_ctest --test-dir "$build" -LE e2e
+run_ctest --test-dir "$build"
