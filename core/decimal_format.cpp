@@ -180,13 +180,12 @@ void LeaveFpuFlagsClear(std::uint16_t statusOnEntry) noexcept {
   if (statusOnEntry & kFpuAllFlags) ClearFpuExceptions();
 }
 
-}  // namespace
-
-DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
-  const std::uint16_t statusOnEntry = FpuStatusWordInline();
+// The decimal form from the value's bits; statusOnEntry is the status word
+// read before any x87 work of the call.
+DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
+                              std::uint16_t statusOnEntry) noexcept {
   const int p = ClampPrecision(precision);
   DecimalForm form;
-  const ExtendedBits bits = BitsOf(value);
   const int biased = bits.signExponent & 0x7FFF;
   // Zero and denormals, and (never passed by the program) infinities, NaNs
   // and unnormals, which have no decimal form: all give the zero form.
@@ -243,6 +242,13 @@ DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
   return form;
 }
 
+}  // namespace
+
+DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
+  const std::uint16_t statusOnEntry = FpuStatusWordInline();
+  return DecimalFormOfBits(BitsOf(value), precision, statusOnEntry);
+}
+
 std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
   const int p = ClampPrecision(precision);
   const int k = form.count <= kMaxPrecision ? form.count : kMaxPrecision;
@@ -293,17 +299,18 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
 }
 
 std::string FormatSignificant(Extended value, int precision) {
+  const std::uint16_t statusOnEntry = FpuStatusWordInline();
   const ExtendedBits bits = BitsOf(value);
   if ((bits.signExponent & 0x7FFF) == 0x7FFF) {
-    LeaveFpuFlagsClear(FpuStatusWordInline());
+    LeaveFpuFlagsClear(statusOnEntry);
     if ((bits.significand << 1) != 0) return "NAN";
     return (bits.signExponent & 0x8000) ? "-INF" : "INF";
   }
   if ((bits.signExponent & 0x7FFF) != 0 && (bits.significand >> 63) == 0) {
-    LeaveFpuFlagsClear(FpuStatusWordInline());
+    LeaveFpuFlagsClear(statusOnEntry);
     return "NAN";
   }
-  return LayoutDecimalForm(MakeDecimalForm(value, precision), precision,
+  return LayoutDecimalForm(DecimalFormOfBits(bits, precision, statusOnEntry), precision,
                            numberSettings.decimalSeparator);
 }
 

@@ -222,10 +222,14 @@ TEST_F(FormatTest, AgreesWithGlibcAcrossTheWholeRange) {
   // Random normal values of every exponent. For P up to 12 the half-up rule
   // on 18 digits and glibc's exact rounding differ only where digits P+1 to
   // 18 are within a few units of a tie, which random values do not hit.
+  // Half of them within 2^+-200, where the digits are found in integer
+  // arithmetic (magnitudes of about 1E-10 to 1E45) or, just outside, by the
+  // x87.
   std::mt19937_64 rng(20261222);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     const std::uint64_t significand = rng() | (1ULL << 63);
-    const auto signExponent = static_cast<std::uint16_t>(1 + rng() % 0x7FFE);
+    const auto signExponent = static_cast<std::uint16_t>(
+        i % 2 == 0 ? 1 + rng() % 0x7FFE : 16383 - 200 + rng() % 401);
     Extended v;
     unsigned char raw[sizeof(Extended)] = {};
     std::memcpy(raw, &significand, 8);
