@@ -92,6 +92,7 @@ TEST(FormatOracle, TextsMatchTheExactDecimalDigits) {
   Random r(run.seed);
   FailureLog failures, allowedExamples;
   std::uint64_t nearHalfWay = 0;
+  std::uint64_t allowedByPrecision[19] = {};
   LoadFpuControlWord(kProgramFpuControlWord);
   for (std::uint64_t i = 0; i < run.cases; ++i) {
     const int precision = static_cast<int>(r.Between(2, 18));
@@ -111,6 +112,7 @@ TEST(FormatOracle, TextsMatchTheExactDecimalDigits) {
     if (exact.nearHalfWay &&
         got == ReferenceText(std::signbit(v), exact.alternative, exact.alternativeExponent,
                              precision, separator)) {
+      ++allowedByPrecision[precision];
       allowedExamples.Add(Describe(v, precision, separator) + ": exact \"" + expected +
                           "\", product rounding \"" + got + "\"");
       continue;
@@ -125,6 +127,13 @@ TEST(FormatOracle, TextsMatchTheExactDecimalDigits) {
       static_cast<unsigned long long>(allowedExamples.Count()),
       static_cast<unsigned long long>(nearHalfWay),
       static_cast<unsigned long long>(run.seed));
+  std::printf("allowed differences by P:");
+  for (int p = 2; p <= 18; ++p) {
+    if (allowedByPrecision[p] != 0) {
+      std::printf(" %d:%llu", p, static_cast<unsigned long long>(allowedByPrecision[p]));
+    }
+  }
+  std::printf("\n");
   if (allowedExamples.Count() != 0) {
     std::printf("allowed differences, the first of them:\n%s", allowedExamples.Text().c_str());
   }
