@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
+#include <QSize>
 #include <QTimer>
 #include <string>
 
@@ -163,7 +163,8 @@ void TfGen::CreateControls() {
   bProcess->setDefault(true);
   bClear = button("Очистить");
   bbExit = button("Выход");
-  bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, bbExit));
+  bbExit->setIcon(korvalt::ExitGlyph());
+  bbExit->setIconSize(QSize(18, 18));
 
   connect(bProcess, &QPushButton::clicked, this, &TfGen::bProcessClick);
   connect(bClear, &QPushButton::clicked, this, &TfGen::bClearClick);

@@ -7,4 +7,6 @@ namespace korvalt {
 
 QIcon KorvaltIcon() { return QIcon(QPixmap(QString::fromLatin1(kKorvaltIconPath))); }
 
+QIcon ExitGlyph() { return QIcon(QPixmap(QString::fromLatin1(kExitGlyphPath))); }
+
 }  // namespace korvalt

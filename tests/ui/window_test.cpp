@@ -246,7 +246,12 @@ class WindowTest : public QObject {
     QVERIFY(w.bProcess->isDefault());
     QVERIFY(!w.bClear->isDefault() && !w.bbExit->isDefault());
     for (QPushButton* b : {w.bProcess, w.bClear, w.bbExit}) QVERIFY(b->autoDefault());
-    QVERIFY(!w.bbExit->icon().isNull());
+    // The Exit glyph is the program's own 18 x 18 door, drawn at its size.
+    QCOMPARE(w.bbExit->iconSize(), QSize(18, 18));
+    const QImage door = w.bbExit->icon().pixmap(QSize(18, 18)).toImage();
+    QCOMPARE(door.size(), QSize(18, 18));
+    QCOMPARE(door.pixelColor(3, 1), QColor(Qt::black));
+    QCOMPARE(door.pixelColor(0, 0).alpha(), 0);
     QVERIFY(w.bProcess->icon().isNull());
   }
 
