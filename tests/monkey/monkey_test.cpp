@@ -173,6 +173,7 @@ class MonkeyTest : public QObject {
   int calculates_ = 0, clears_ = 0;      // seen through the buttons' clicked signals
   int coreErrors_ = 0, coreSuccesses_ = 0, nonPositive_ = 0, actions_ = 0;
   korvalt::ErrorReporter previousReporter_ = nullptr;
+  const char* lastAction_ = "";
 };
 
 void MonkeyTest::initTestCase() {
@@ -223,9 +224,13 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
     } else {
       ++coreErrors_;
       QCOMPARE(reports.count, reportsBefore + 1);
-      QCOMPARE(reports.last, error);
+      QCOMPARE(QString::fromStdString(reports.last), QString::fromStdString(error));
     }
-    for (int i = 0; i < 3; ++i) QCOMPARE(now[i].toStdString(), view.outputs[i]);
+    // Compared as the window holds them: a box that kept its text may hold
+    // what UTF-8 cannot carry (a lone surrogate from a cut emoji).
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(now[i], error.empty() ? QString::fromStdString(view.outputs[i]) : before[i]);
+    }
     return;
   }
   QCOMPARE(reports.count, reportsBefore);
@@ -251,7 +256,8 @@ void MonkeyTest::Act(Random& r) {
 
   Command expected = Command::None;
   QLineEdit* typedInto = nullptr;
-  const char* action = "";
+  const char*& action = lastAction_;  // named in the report of a failure
+  action = "";
   const long kind = r.Between(0, 99);
   if (kind < 35) {
     // Into a random box: a mouse click places the caret; then type over the
@@ -355,7 +361,7 @@ void MonkeyTest::randomActionsAgreeWithTheCore() {
   for (int i = 0; i < count; ++i) {
     Act(r);
     if (QTest::currentTestFailed()) {
-      std::printf("monkey: failed at action %d of seed %llu\n", i,
+      std::printf("monkey: failed at action %d (%s) of seed %llu\n", i, lastAction_,
                   static_cast<unsigned long long>(seed));
       return;
     }
