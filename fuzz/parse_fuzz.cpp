@@ -9,7 +9,14 @@
 //    rejected when they are clearly beyond them;
 //  - an accepted value has the text's sign and lies close to glibc's strtold
 //    (correctly rounded); with at most 19 significant digits and a combined
-//    exponent in -27..27 it is exactly strtold's value.
+//    exponent in -27..27 it is exactly strtold's value;
+//  - value and verdict are bit for bit those of the plain algorithm: every
+//    digit into one extended accumulator (times 10, plus the digit, each
+//    rounded), then one scaling by 10^4096 when the combined exponent is
+//    beyond +-4096, then one multiplication or division by a factor formed
+//    from 10^(a mod 8) and the table of 10^(8*2^k); an overflow or invalid
+//    operation anywhere rejects.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -79,6 +86,50 @@ Shape ReadShape(std::string_view t, char separator) {
   return s;
 }
 
+// The plain algorithm, in the harness mode (all masked, 64-bit, nearest).
+struct Reference {
+  bool accepted = false;
+  Extended value = 0;
+};
+
+Reference ReferenceConvert(const Shape& s) {
+  static const Extended kSmall[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  static const Extended kLarge[10] = {1e8L,   1e16L,   1e32L,   1e64L,   1e128L,
+                                      1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
+  LoadFpuControlWord(kHarnessControlWord);
+  ClearFpuExceptions();
+  volatile Extended v = 0;  // every step rounded to the extended format
+  for (const char c : s.digits) {
+    v = v * 10;
+    v = v + (c - '0');
+  }
+  long e = s.combinedExponent;
+  if (e > 4096) {
+    v = v * kLarge[9];
+    e -= 4096;
+  } else if (e < -4096) {
+    v = v / kLarge[9];
+    e += 4096;
+  }
+  bool factorOverflow = false;
+  if (e != 0) {
+    const unsigned long a = static_cast<unsigned long>(e < 0 ? -e : e);
+    if (a / 8 >= 1024) {
+      factorOverflow = true;
+    } else {
+      volatile Extended p = kSmall[a % 8];
+      for (unsigned long k = 0, bits = a / 8; bits != 0; ++k, bits >>= 1) {
+        if (bits & 1) p = p * kLarge[k];
+      }
+      v = e > 0 ? v * p : v / p;
+    }
+  }
+  if (s.negative) v = -v;
+  const std::uint16_t sw = ReadFpuStatusWord();
+  ClearFpuExceptions();
+  return {!factorOverflow && (sw & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0, v};
+}
+
 struct Outcome {
   bool accepted = false;
   Extended value = 0;
@@ -131,6 +182,13 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   if (!s.inForm || s.exponentTooBig) {
     if (out.accepted) Fail("accepted a text outside the form: value %Lg", out.value);
     return;
+  }
+  const Reference algorithm = ReferenceConvert(s);
+  if (algorithm.accepted != out.accepted ||
+      (out.accepted && !SameBits(algorithm.value, out.value))) {
+    Fail("'%.*s': %s %.21Lg, the plain algorithm %s %.21Lg", static_cast<int>(std::min<std::size_t>(text.size(), 200)),
+         text.data(), out.accepted ? "accepted" : "rejected", out.value,
+         algorithm.accepted ? "accepts" : "rejects", algorithm.value);
   }
   const long e = s.combinedExponent;
   const long d = static_cast<long>(s.digits.size());
