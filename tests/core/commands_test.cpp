@@ -12,6 +12,7 @@
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
 #include "core/voltages.hpp"
+#include "tests/core/program_mode_fixture.hpp"
 
 namespace korvalt {
 namespace {
@@ -33,14 +34,8 @@ class FakeView : public GeneratorView {
   }
 };
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public testing::ProgramModeTest {
  protected:
-  void SetUp() override {
-    numberSettings.decimalSeparator = '.';
-    LoadFpuControlWord(kProgramFpuControlWord);
-    ClearFpuExceptions();
-  }
-  void TearDown() override { numberSettings.decimalSeparator = '.'; }
   FakeView view;
 };
 

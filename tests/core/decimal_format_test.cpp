@@ -17,6 +17,7 @@
 #include "core/fpu.hpp"
 #include "core/number_settings.hpp"
 #include "tests/core/extended_bits.hpp"
+#include "tests/core/program_mode_fixture.hpp"
 
 namespace korvalt {
 namespace {
@@ -26,19 +27,7 @@ using testing::StrtoldC;
 
 using Limits = std::numeric_limits<Extended>;
 
-class FormatTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    numberSettings.decimalSeparator = '.';
-    LoadFpuControlWord(kProgramFpuControlWord);
-    ClearFpuExceptions();
-  }
-  void TearDown() override {
-    numberSettings.decimalSeparator = '.';
-    LoadFpuControlWord(kProgramFpuControlWord);
-    ClearFpuExceptions();
-  }
-};
+class FormatTest : public testing::ProgramModeTest {};
 
 struct FormatCase {
   Extended value;

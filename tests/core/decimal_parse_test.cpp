@@ -12,6 +12,7 @@
 #include "core/number_settings.hpp"
 #include "core/powers_of_ten.hpp"
 #include "tests/core/extended_bits.hpp"
+#include "tests/core/program_mode_fixture.hpp"
 
 namespace korvalt {
 namespace {
@@ -26,19 +27,7 @@ std::string Repeat(const std::string& s, int times) {
   return out;
 }
 
-class ParseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    numberSettings.decimalSeparator = '.';
-    LoadFpuControlWord(kProgramFpuControlWord);
-    ClearFpuExceptions();
-  }
-  void TearDown() override {
-    numberSettings.decimalSeparator = '.';
-    LoadFpuControlWord(kProgramFpuControlWord);
-    ClearFpuExceptions();
-  }
-};
+class ParseTest : public testing::ProgramModeTest {};
 
 // The message of the conversion error for `text`, or "" when it parses.
 std::string RejectionMessage(const std::string& text) {
