@@ -76,13 +76,9 @@ Extended MakeValue(Random& r, int precision) {
 }
 
 std::string Describe(Extended v, int precision, char separator) {
-  unsigned char b[10];
-  std::memcpy(b, &v, 10);
-  char out[128];
-  std::snprintf(out, sizeof out, "%02x%02x:%02x%02x%02x%02x%02x%02x%02x%02x (%.21Lg) P %d '%c'",
-                b[9], b[8], b[7], b[6], b[5], b[4], b[3], b[2], b[1], b[0], v, precision,
-                separator);
-  return out;
+  char rest[64];
+  std::snprintf(rest, sizeof rest, " (%.21Lg) P %d '%c'", v, precision, separator);
+  return HexBits(v) + rest;
 }
 
 TEST(FormatOracle, TextsMatchTheExactDecimalDigits) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,17 @@ class Random {
  private:
   std::mt19937_64 engine_;
 };
+
+// The ten bytes of an extended value, sign and exponent first, for failure
+// reports.
+inline std::string HexBits(long double v) {
+  unsigned char b[10];
+  std::memcpy(b, &v, 10);
+  char out[32];
+  std::snprintf(out, sizeof out, "%02x%02x:%02x%02x%02x%02x%02x%02x%02x%02x", b[9], b[8], b[7],
+                b[6], b[5], b[4], b[3], b[2], b[1], b[0]);
+  return out;
+}
 
 // Keeps the first few failures for the report and counts all of them.
 class FailureLog {

@@ -73,15 +73,6 @@ ParseCase MakeCase(Random& r) {
   return c;
 }
 
-std::string Hex(Extended v) {
-  unsigned char b[10];
-  std::memcpy(b, &v, 10);
-  char out[32];
-  std::snprintf(out, sizeof out, "%02x%02x:%02x%02x%02x%02x%02x%02x%02x%02x", b[9], b[8], b[7],
-                b[6], b[5], b[4], b[3], b[2], b[1], b[0]);
-  return out;
-}
-
 TEST(ParseOracle, ShortTextsGiveTheNearestExtendedValue) {
   const OracleRun run;
   std::printf("parse oracle: %llu cases, seed %llu\n", static_cast<unsigned long long>(run.cases),
@@ -96,12 +87,12 @@ TEST(ParseOracle, ShortTextsGiveTheNearestExtendedValue) {
     std::string got;
     try {
       const Extended v = ParseDecimalText(c.text);
-      if (std::memcmp(&v, &expected, 10) != 0) got = Hex(v);
+      if (std::memcmp(&v, &expected, 10) != 0) got = HexBits(v);
     } catch (const EConvertError& e) {
       got = "EConvertError " + e.Message();
     }
     if (!got.empty()) {
-      failures.Add("'" + c.text + "' (separator '" + c.separator + "'): expected " + Hex(expected) +
+      failures.Add("'" + c.text + "' (separator '" + c.separator + "'): expected " + HexBits(expected) +
                    ", got " + got);
     }
   }
