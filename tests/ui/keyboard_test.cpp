@@ -52,17 +52,10 @@ void FocusLikeAUser(TfGen& w, QWidget* target) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public korvalt::test::ShownWindowTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-  void init() {
-    window_ = ShowWindow();
-    QVERIFY(window_);
-  }
-  void cleanup() { window_.reset(); }
-
   void startsWithTheFocusOnCalculate() {
     QCOMPARE(NameOf(*window_, QApplication::focusWidget()), QByteArray("bProcess"));
     QVERIFY(window_->bProcess->isDefault());
@@ -281,8 +274,6 @@ class KeyboardTest : public QObject {
     QVERIFY(w.isVisible());
   }
 
- private:
-  std::unique_ptr<TfGen> window_;
 };
 
 QTEST_MAIN(KeyboardTest)

@@ -58,6 +58,23 @@ inline std::unique_ptr<TfGen> ShowWindow() {
 
 inline QWindow* Handle(TfGen& window) { return window.windowHandle(); }
 
+// The base of the window test classes: each test function gets a fresh,
+// shown and active window (Qt Test runs these inherited slots too).
+class ShownWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void init() {
+    window_ = ShowWindow();
+    QVERIFY(window_);
+  }
+  void cleanup() { window_.reset(); }
+
+ protected:
+  std::unique_ptr<TfGen> window_;
+};
+
 // A left click in the middle of widget, delivered to the top-level QWindow so
 // that it goes through the same path as a real click.
 inline void ClickOn(TfGen& window, QWidget* widget, QPoint at = {}) {

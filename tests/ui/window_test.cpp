@@ -19,7 +19,6 @@
 using korvalt::test::ClickOn;
 using korvalt::test::Key;
 using korvalt::test::ReportedErrors;
-using korvalt::test::ShowWindow;
 
 namespace {
 
@@ -48,17 +47,10 @@ QStringList Texts(TfGen& w) {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public korvalt::test::ShownWindowTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-  void init() {
-    window_ = ShowWindow();
-    QVERIFY(window_);
-  }
-  void cleanup() { window_.reset(); }
-
   void windowSettings() {
     TfGen& w = *window_;
     QCOMPARE(w.windowTitle(), QStringLiteral("Korvalt V1.0"));
@@ -433,8 +425,6 @@ class WindowTest : public QObject {
              (QStringList{"1.909", "2.7", U("Готов ...")}));
   }
 
- private:
-  std::unique_ptr<TfGen> window_;
 };
 
 QTEST_MAIN(WindowTest)
