@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
+#include "app/native_caption.hpp"
 #include "ui/guard.hpp"
 
 namespace korvalt {
@@ -30,22 +35,58 @@ QString ShownCaption(const QString& caption) {
   return shown;
 }
 
+// The widest a box grows before its text is wrapped, as Qt's own message
+// box has it: half the screen, at most 500 pixels.
+int BoxWidthLimit(const QWidget& box) {
+  const QScreen* screen = box.screen();
+  const int available = screen ? screen->availableGeometry().width() : 1000;
+  return std::min(available / 2, 500);
+}
+
 }  // namespace
 
 ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
-    : QMessageBox(parent) {
+    : ErrorBox(caption, text, UserTextSpan{}, parent) {}
+
+ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan user,
+                   QWidget* parent)
+    : QMessageBox(parent), message_(text), user_(user) {
   setIcon(QMessageBox::Critical);
   setWindowTitle(caption);
   setTextFormat(Qt::PlainText);  // "<b>x</b>" is shown as it stands
-  setText(text);
+  setText(IsolateUserText(message_, user_));
   setStandardButtons(QMessageBox::Ok);
   setDefaultButton(QMessageBox::Ok);
   setWindowModality(Qt::ApplicationModal);
 }
 
+void ErrorBox::LayOutText() {
+  auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr || layout() == nullptr) return;
+  const QString shown = IsolateUserText(message_, user_);
+  // Unwrapped, the label is as wide as its widest line; what the box adds
+  // around it is the rest of the box's width.
+  label->setWordWrap(false);
+  label->setText(shown);
+  layout()->activate();
+  const int around = layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
+  const int limit = BoxWidthLimit(*this);
+  if (around + label->minimumSizeHint().width() <= limit) return;
+  // Qt's box would switch to word wrap here and cut a word longer than a
+  // line; lines that fit already leave it nothing to wrap.
+  label->setText(WrapToWidth(shown, label->font(), std::max(limit - around, 1)));
+}
+
+void ErrorBox::showEvent(QShowEvent* event) {
+  LayOutText();
+  // Qt would show the application's name for an empty caption.
+  if (windowTitle().isEmpty()) ClearNativeCaption(this);
+  QMessageBox::showEvent(event);
+}
+
 QString ErrorBox::CopyText() const {
   const QString line = QStringLiteral("---------------------------\n");
-  QString copy = line + windowTitle() + QLatin1Char('\n') + line + text() + QLatin1Char('\n') + line;
+  QString copy = line + windowTitle() + QLatin1Char('\n') + line + message_ + QLatin1Char('\n') + line;
   const QList<QAbstractButton*> all = buttons();
   for (const QAbstractButton* b : all) copy += ShownCaption(b->text()) + QStringLiteral("   ");
   copy += QLatin1Char('\n') + line;
@@ -62,9 +103,14 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent) {
+  ShowErrorBox(caption, text, UserTextSpan{}, parent);
+}
+
+void ShowErrorBox(const QString& caption, const QString& text, UserTextSpan user,
+                  QWidget* parent) {
   const QPointer<QWidget> active = QApplication::activeWindow();
   {
-    ErrorBox box(caption, text, parent);
+    ErrorBox box(caption, text, user, parent);
     box.exec();
   }
   // Not every platform gives the focus back by itself (offscreen does not).

@@ -1,8 +1,15 @@
 #pragma once
 // The program's modal message box: plain text, critical icon, one OK button,
-// and Ctrl+C copying the whole box as text.
+// and Ctrl+C copying the whole box as text. A long text is broken into lines
+// that fit the box, and the user's own text in it is shown isolated, so that
+// it cannot reorder the rest; the box's message and its copy stay the text
+// exactly as given.
 #include <QMessageBox>
 #include <QString>
+
+#include "app/box_text.hpp"
+
+class QShowEvent;
 
 namespace korvalt {
 
@@ -11,6 +18,12 @@ class ErrorBox : public QMessageBox {
 
  public:
   ErrorBox(const QString& caption, const QString& text, QWidget* parent = nullptr);
+  // `user` marks the part of text that the user typed.
+  ErrorBox(const QString& caption, const QString& text, UserTextSpan user,
+           QWidget* parent = nullptr);
+
+  // The text as given, without anything added for display.
+  const QString& Message() const noexcept { return message_; }
 
   // The box as text, one part to a line between lines of 27 dashes: the
   // caption, the text, then every button's caption (without its '&' mark)
@@ -19,11 +32,22 @@ class ErrorBox : public QMessageBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Sets the shown text: isolated, and wrapped to the widest line the box
+  // can hold on its screen.
+  void LayOutText();
+
+  QString message_;
+  UserTextSpan user_;
 };
 
 // Shows an ErrorBox application-modal, so no other window of the program
 // takes input while it is up, and returns when it is closed. The window that
 // was active before is made active again afterwards.
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent);
+void ShowErrorBox(const QString& caption, const QString& text, UserTextSpan user,
+                  QWidget* parent);
 
 }  // namespace korvalt

@@ -9,6 +9,7 @@
 #include "app/fatal_report.hpp"
 #include "app/throw_address.hpp"
 #include "core/errors.hpp"
+#include "core/resources.hpp"
 
 namespace korvalt {
 
@@ -23,6 +24,22 @@ void ReleaseMouse() {
       if (b->isDown()) b->setDown(false);  // its release will not click it
     }
   }
+}
+
+// Where the typed text stands in a conversion error's message: after the
+// template's part before "%s", up to its part after it (or to the end, when
+// the message was cut short).
+UserTextSpan ConversionArgument(const QString& message) {
+  const QString templ = QString::fromUtf8(LoadResourceString(kSConvertErrorTemplate));
+  const qsizetype at = templ.indexOf(QLatin1String("%s"));
+  if (at < 0) return {};
+  const QString before = templ.left(at);
+  const QString after = templ.mid(at + 2);
+  if (!message.startsWith(before)) return {};
+  const qsizetype end = message.size() >= before.size() + after.size() && message.endsWith(after)
+                            ? message.size() - after.size()
+                            : message.size();
+  return {before.size(), end - before.size()};
 }
 
 }  // namespace
@@ -40,6 +57,10 @@ void ShowErrorReport(std::exception_ptr error) noexcept {
       std::rethrow_exception(error);
     } catch (const EAbort&) {
       return;
+    } catch (const EConvertError& e) {
+      const QString message = QString::fromStdString(e.Message());
+      ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
+                   ConversionArgument(message), QApplication::activeWindow());
     } catch (const Exception& e) {
       ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
                    QApplication::activeWindow());

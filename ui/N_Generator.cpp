@@ -16,10 +16,13 @@
 #include <string>
 
 #include "core/generator_commands.hpp"
+#include "ui/edit_box.hpp"
 #include "ui/font.hpp"
+#include "ui/group_box.hpp"
 #include "ui/guard.hpp"
 #include "ui/icon.hpp"
 #include "ui/layout.hpp"
+#include "ui/qt_texts.hpp"
 
 namespace {
 
@@ -37,7 +40,7 @@ class BoxesView final : public korvalt::GeneratorView {
   }
 
   void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
-    Output(box)->setText(QString::fromStdString(text));
+    korvalt::SetBoxText(Output(box), QString::fromStdString(text));
   }
 
  private:
@@ -80,6 +83,8 @@ const QColor kCreditColour(128, 0, 0);   // the credit line
 }  // namespace
 
 TfGen::TfGen(QWidget* parent) : QDialog(parent, kWindowFlags) {
+  // The edit boxes' context menu and Qt's other texts in the window.
+  korvalt::InstallRussianQtTexts();
   setWindowTitle(QStringLiteral("Korvalt V1.0"));
   setWindowIcon(korvalt::KorvaltIcon());
   setSizeGripEnabled(false);
@@ -105,7 +110,7 @@ void TfGen::CreateControls() {
     return l;
   };
   auto edit = [](QWidget* parent, const char* text, QLabel* caption) {
-    auto* e = new QLineEdit(Utf8(text), parent);
+    auto* e = new korvalt::EditBox(Utf8(text), parent);
     if (caption) {
       caption->setBuddy(e);
       e->setAccessibleName(caption->text());
@@ -127,7 +132,7 @@ void TfGen::CreateControls() {
     return b;
   };
   auto group = [this](const char* title) {
-    auto* g = new QGroupBox(Utf8(title), this);
+    auto* g = new korvalt::FramedGroupBox(Utf8(title), this);
     g->setAccessibleName(g->title());
     return g;
   };

@@ -5,7 +5,12 @@
 
 namespace korvalt {
 
-QIcon KorvaltIcon() { return QIcon(QPixmap(QString::fromLatin1(kKorvaltIconPath))); }
+QIcon KorvaltIcon() {
+  QIcon icon;
+  icon.addPixmap(QPixmap(QString::fromLatin1(kKorvaltSmallIconPath)));
+  icon.addPixmap(QPixmap(QString::fromLatin1(kKorvaltIconPath)));
+  return icon;
+}
 
 QIcon ExitGlyph() { return QIcon(QPixmap(QString::fromLatin1(kExitGlyphPath))); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own icon: the circuit symbol of an AC generator on a grey
-// square (icons/korvalt.xpm, compiled in as a Qt resource), and the
+// square, drawn by hand at 32 x 32 (icons/korvalt.xpm) and at 16 x 16 for
+// title bars (icons/korvalt16.xpm), compiled in as Qt resources; and the
 // glyph of the Exit button.
 #include <QIcon>
 
@@ -8,7 +9,11 @@ namespace korvalt {
 
 // The resource path of the 32 x 32 picture.
 inline constexpr const char* kKorvaltIconPath = ":/korvalt/icons/korvalt.xpm";
+// The resource path of the 16 x 16 picture of the same symbol.
+inline constexpr const char* kKorvaltSmallIconPath = ":/korvalt/icons/korvalt16.xpm";
 
+// Both pictures, so that a window manager that wants a small icon takes the
+// hand-drawn one instead of shrinking the large one.
 QIcon KorvaltIcon();
 
 // The 18 x 18 open-door glyph of the Exit button (icons/exit_door.xpm). Drawn

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -58,6 +60,34 @@ class BoxWatcher : public QObject {
 };
 
 QLabel* TextLabel(QMessageBox* box) { return box->findChild<QLabel*>("qt_msgbox_label"); }
+
+QString Message(QMessageBox* box) {
+  auto* errorBox = qobject_cast<ErrorBox*>(box);
+  return errorBox ? errorBox->Message() : QString();
+}
+
+// What a text shows: everything but blanks, line breaks and the invisible
+// directional isolates.
+QString Visible(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (!c.isSpace() && (c.unicode() < 0x2066 || c.unicode() > 0x2069)) out += c;
+  return out;
+}
+
+QString WithoutIsolates(QString text) {
+  for (char16_t c : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(c));
+  return text;
+}
+
+QString ConversionMessage(const QString& user) {
+  return "'" + user + "' is not a valid floating point value";
+}
+
+QString BoxCopy(const QString& caption, const QString& text) {
+  const QString dashes = "---------------------------\n";
+  return dashes + caption + "\n" + dashes + text + "\n" + dashes + "OK   \n" + dashes;
+}
 
 // A small window with one button, standing in for the main window.
 struct Window {
@@ -110,22 +140,29 @@ class ErrorReportTest : public QObject {
   void boxShowsMessageAndDot_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no dot") << "Floating point overflow" << "Floating point overflow.";
+    QTest::addColumn<QString>("shown");  // on screen, when it differs from text
+    QTest::newRow("no dot") << "Floating point overflow" << "Floating point overflow." << "";
     QTest::newRow("conversion") << "'abc' is not a valid floating point value"
-                                << "'abc' is not a valid floating point value.";
-    QTest::newRow("ends in a dot") << "Done." << "Done..";
-    QTest::newRow("empty") << "" << ".";
-    QTest::newRow("markup is text") << "<b>x</b>" << "<b>x</b>.";
-    QTest::newRow("percent is text") << "5%" << "5%.";
-    QTest::newRow("cyrillic") << "Готов" << "Готов.";
+                                << "'abc' is not a valid floating point value."
+                                << "'\u2068abc\u2069' is not a valid floating point value.";
+    QTest::newRow("conversion of nothing") << "'' is not a valid floating point value"
+                                           << "'' is not a valid floating point value." << "";
+    QTest::newRow("ends in a dot") << "Done." << "Done.." << "";
+    QTest::newRow("empty") << "" << "." << "";
+    QTest::newRow("markup is text") << "<b>x</b>" << "<b>x</b>." << "";
+    QTest::newRow("percent is text") << "5%" << "5%." << "";
+    QTest::newRow("cyrillic") << "Готов" << "Готов." << "";
   }
 
   void boxShowsMessageAndDot() {
     QFETCH(QString, message);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
+    if (shown.isEmpty()) shown = text;
     BoxWatcher watcher([&](QMessageBox* box) {
       QCOMPARE(box->windowTitle(), kTitle);
-      QCOMPARE(box->text(), text);
+      QCOMPARE(Message(box), text);
+      QCOMPARE(box->text(), shown);
       QCOMPARE(box->icon(), QMessageBox::Critical);
       QCOMPARE(box->windowModality(), Qt::ApplicationModal);
       QCOMPARE(box->buttons().size(), 1);
@@ -133,11 +170,117 @@ class ErrorReportTest : public QObject {
       // What is on screen is the text as it stands, never markup.
       QLabel* label = TextLabel(box);
       QVERIFY(label);
-      QCOMPARE(label->text(), text);
+      QCOMPARE(label->text(), shown);
       QCOMPARE(label->textFormat(), Qt::PlainText);
     });
     RunGuarded([&] { throw EConvertError(message.toStdString()); });
     QCOMPARE(watcher.seen(), 1);
+  }
+
+  // A text wider than the box is broken into lines that fit it, at blanks
+  // where it can and inside a word that is longer than a line; nothing is
+  // cut off, and the box stays on the screen.
+  void longTextWrapsSoEveryCharacterShows_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("wordsFit");  // no word is longer than a line
+    QTest::newRow("300 x typed") << ConversionMessage(QString(300, 'x')) << false;
+    QTest::newRow("one long word") << QString(300, 'x') << false;
+    QTest::newRow("cyrillic word") << QString(200, QChar(u'ж')) << false;
+    QTest::newRow("many short words") << QString("value ").repeated(60).trimmed() << true;
+    QTest::newRow("words then a long one") << "a few words " + QString(250, 'w') + " end" << false;
+    QTest::newRow("its own line break") << "first line\n" + QString(300, 'y') << false;
+    QTest::newRow("a message cut short") << ("'" + QString(1022, '7')) << false;
+  }
+  void longTextWrapsSoEveryCharacterShows() {
+    QFETCH(QString, message);
+    QFETCH(bool, wordsFit);
+    const QString text = message + ".";
+    BoxWatcher watcher([&](QMessageBox* box) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      QCOMPARE(Message(box), text);
+      QLabel* label = TextLabel(box);
+      QVERIFY(label);
+      const QStringList lines = label->text().split('\n');
+      QVERIFY2(lines.size() > 1, qPrintable(label->text()));
+      const int room = label->contentsRect().width();
+      for (const QString& line : lines)
+        QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= room,
+                 qPrintable(QString("%1 px > %2 px: %3")
+                                .arg(label->fontMetrics().horizontalAdvance(line))
+                                .arg(room)
+                                .arg(line.left(40))));
+      QVERIFY(box->rect().contains(label->geometry()));
+      QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+      QCOMPARE(Visible(label->text()), Visible(text));
+      // Short words are never split: each break stands where a blank was.
+      if (wordsFit) QCOMPARE(WithoutIsolates(label->text()).replace('\n', ' '), text);
+    });
+    RunGuarded([&] { throw EConvertError(message.toStdString()); });
+    QCOMPARE(watcher.seen(), 1);
+  }
+
+  // Whatever the typed text holds, the rest of the message reads left to
+  // right after it: the text stays between its quotes.
+  void typedTextCannotReorderTheMessage_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("right-to-left override") << QString::fromUtf16(u"12\u202E");
+    QTest::newRow("override first") << QString::fromUtf16(u"\u202Eabc");
+    QTest::newRow("hebrew") << QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD");
+    QTest::newRow("stray isolate end, then override") << QString::fromUtf16(u"\u2069\u202E12");
+    QTest::newRow("isolate left open") << QString::fromUtf16(u"\u2067abc");
+    QTest::newRow("embedding left open") << QString::fromUtf16(u"\u202Babc");
+  }
+  void typedTextCannotReorderTheMessage() {
+    QFETCH(QString, typed);
+    const QString text = ConversionMessage(typed) + ".";
+    const QString suffix = "' is not a valid floating point value.";
+    BoxWatcher watcher([&](QMessageBox* box) {
+      QCOMPARE(Message(box), text);
+      const QString shown = TextLabel(box)->text();
+      QCOMPARE(WithoutIsolates(shown), WithoutIsolates(text));
+      QVERIFY(shown.endsWith(suffix));
+      // Where each character of the shown text lands, laid out as the
+      // label lays it out: one left-to-right line.
+      QTextLayout layout(shown, TextLabel(box)->font());
+      QTextOption option;
+      option.setTextDirection(Qt::LeftToRight);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      layout.endLayout();
+      const int suffixStart = int(shown.size() - suffix.size());
+      qreal typedRight = line.cursorToX(0);
+      for (int i = 1; i < suffixStart; ++i) typedRight = std::max(typedRight, line.cursorToX(i));
+      qreal previous = typedRight;
+      for (int i = suffixStart + 1; i <= shown.size(); ++i) {
+        const qreal x = line.cursorToX(i);
+        QVERIFY2(x > previous, qPrintable(QString("character %1 at %2, before it %3")
+                                              .arg(i).arg(x).arg(previous)));
+        previous = x;
+      }
+      QVERIFY(line.cursorToX(0) <= line.cursorToX(1));  // the opening quote comes first
+    });
+    RunGuarded([&] { throw EConvertError(ConversionMessage(typed).toStdString()); });
+    QCOMPARE(watcher.seen(), 1);
+  }
+
+  // Ctrl+C copies the text as reported, whatever the box shows of it.
+  void copyIsTheTextExactly_data() {
+    QTest::addColumn<QString>("message");
+    QTest::newRow("typed override") << ConversionMessage(QString::fromUtf16(u"12\u202E"));
+    QTest::newRow("wrapped") << ConversionMessage(QString(300, 'x'));
+    QTest::newRow("blanks at the breaks") << QString("value ").repeated(60);
+  }
+  void copyIsTheTextExactly() {
+    QFETCH(QString, message);
+    QGuiApplication::clipboard()->clear();
+    BoxWatcher watcher([](QMessageBox* box) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    });
+    RunGuarded([&] { throw EConvertError(message.toStdString()); });
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), BoxCopy(kTitle, message + "."));
   }
 
   void abortShowsNothing() {
@@ -223,7 +366,7 @@ class ErrorReportTest : public QObject {
       QCOMPARE(box->windowTitle(), QString(kFatalReportCaption));
       QCOMPARE(box->icon(), QMessageBox::Critical);
       QCOMPARE(box->windowModality(), Qt::ApplicationModal);
-      const QString text = box->text();
+      const QString text = Message(box);
       QVERIFY2(text.startsWith("Exception std::runtime_error in module App_Reports.test at "),
                qPrintable(text));
       QVERIFY2(text.endsWith(".\n"), qPrintable(text));  // no message for a foreign error

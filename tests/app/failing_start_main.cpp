@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "app/error_box.hpp"
 #include "app/program.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
@@ -20,10 +21,11 @@ void CloseFatalBoxWhenShown() {
   QTimer::singleShot(5, qApp, [] {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
-      auto* box = qobject_cast<QMessageBox*>(w);
+      auto* box = qobject_cast<korvalt::ErrorBox*>(w);
       if (box == nullptr || !box->isVisible()) continue;
+      // The text as reported; the box may show it broken into lines.
       std::printf("box caption: %s\nbox text: %s\n", qPrintable(box->windowTitle()),
-                  qPrintable(box->text()));
+                  qPrintable(box->Message()));
       std::fflush(stdout);
       box->buttons().first()->click();
       return;
