@@ -6,7 +6,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
+#include <QTimer>
 #include <QPalette>
 #include <QSet>
 #include <memory>
@@ -37,6 +40,13 @@ QWidget* ByName(TfGen& w, const QByteArray& name) {
 }
 
 QString U(const char* text) { return QString::fromUtf8(text); }
+
+// The columns and rows of image that are not the background colour.
+struct Ink {
+  const QImage& image;
+  QRgb background;
+  bool At(int x, int y) const { return image.pixel(x, y) != background; }
+};
 
 QStringList Texts(TfGen& w) {
   QStringList texts;
@@ -326,6 +336,159 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
              image.convertToFormat(QImage::Format_RGB32));
+  }
+
+  // Each group box: the top edge of its frame runs through the middle of
+  // the caption line and is broken by the caption; every control of the
+  // box stands inside the frame, clear of its lines.
+  void groupBoxFrames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("GroupBox1") << QByteArray("GroupBox1");
+    QTest::newRow("GroupBox2") << QByteArray("GroupBox2");
+  }
+  void groupBoxFrames() {
+    QFETCH(QByteArray, name);
+    auto* box = qobject_cast<QGroupBox*>(ByName(*window_, name));
+    QVERIFY(box);
+    const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), box->size());
+    const Ink ink{image, box->palette().color(QPalette::Window).rgb()};
+    const int w = image.width(), h = image.height();
+    const int lineHeight = QFontMetrics(box->font()).height();
+    const int middle = lineHeight / 2;
+
+    // The frame's edges, found on the picture away from the caption.
+    int top = -1;
+    for (int y = 0; y < h && top < 0; ++y)
+      if (ink.At(w - 4, y)) top = y;
+    QCOMPARE(top, middle);
+    int left = -1, right = -1, bottom = -1;
+    for (int x = 0; x < w && left < 0; ++x)
+      if (ink.At(x, h / 2)) left = x;
+    for (int x = w - 1; x >= 0 && right < 0; --x)
+      if (ink.At(x, h / 2)) right = x;
+    for (int y = h - 1; y >= 0 && bottom < 0; --y)
+      if (ink.At(w / 2, y)) bottom = y;
+    QVERIFY(left >= 0 && right > left && bottom > top);
+
+    // The caption's ink, on the caption line, left and right.
+    int captionLeft = w, captionRight = -1;
+    for (int y = 0; y < lineHeight; ++y)
+      for (int x = left + 2; x < right - 1; ++x)
+        if (y != top && y != top + 1 && ink.At(x, y)) {
+          captionLeft = std::min(captionLeft, x);
+          captionRight = std::max(captionRight, x);
+        }
+    QVERIFY(captionRight > captionLeft);
+    // The frame line runs up to the caption on the left and on from it on
+    // the right, and the caption's background breaks it on both sides.
+    for (int x = left; x < captionLeft - 3; ++x) QVERIFY2(ink.At(x, top), qPrintable(QString::number(x)));
+    for (int x = captionRight + 4; x <= right; ++x) QVERIFY2(ink.At(x, top), qPrintable(QString::number(x)));
+    QVERIFY(!ink.At(captionLeft - 1, top));
+    QVERIFY(!ink.At(captionRight + 1, top));
+
+    // Every control clear of the frame's lines (two pixels each, etched).
+    const QList<QWidget*> children = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(!children.isEmpty());
+    for (const QWidget* child : children) {
+      const QRect g = child->geometry();
+      QVERIFY2(g.top() > top + 1 && g.left() > left + 1 && g.right() < right - 1 &&
+                   g.bottom() < bottom - 1,
+               qPrintable(child->metaObject()->className() + QString(" at ") +
+                          QString::number(g.left()) + "," + QString::number(g.top())));
+    }
+  }
+
+  // Qt's own texts in the window are Russian: the edit box context menu.
+  // The error box's button keeps its caption "OK".
+  void contextMenuIsRussian() {
+    TfGen& w = *window_;
+    ClickOn(w, w.eM);
+    w.eM->selectAll();
+    QStringList texts;
+    int selectionShown = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+      // The menu works on the selection, which stays on show meanwhile.
+      const QImage box = w.eM->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb highlight = w.eM->palette().color(QPalette::Highlight).rgb();
+      selectionShown = 0;
+      for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) selectionShown += box.pixel(x, y) == highlight;
+      menu->close();
+    });
+    poll.start(5);
+    QTest::mouseClick(korvalt::test::Handle(w), Qt::RightButton, Qt::NoModifier,
+                      w.eM->mapTo(&w, w.eM->rect().center()));
+    QTRY_VERIFY(!texts.isEmpty());
+    poll.stop();
+    QCOMPARE(texts.size(), 7);  // undo, redo, cut, copy, paste, delete, select all
+    for (const QString& text : texts) {
+      const QString caption = text.section(QLatin1Char('\t'), 0, 0);
+      bool cyrillic = false, latin = false;
+      for (QChar c : caption) {
+        cyrillic = cyrillic || (c.script() == QChar::Script_Cyrillic);
+        latin = latin || (c.script() == QChar::Script_Latin);
+      }
+      QVERIFY2(cyrillic && !latin, qPrintable(text));
+    }
+    QVERIFY(selectionShown > 0);
+    QCOMPARE(w.eM->selectedText(), QStringLiteral("6"));
+
+    QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+  }
+
+  // A hand-drawn 16 x 16 picture for title bars besides the 32 x 32 one:
+  // the same symbol, the same colours.
+  void smallIcon() {
+    QImage image(QString::fromLatin1(korvalt::kKorvaltSmallIconPath));
+    QCOMPARE(image.size(), QSize(16, 16));
+    QCOMPARE(image.colorCount(), 16);
+    QVERIFY(!image.hasAlphaChannel());
+    const QRgb black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192);
+    QSet<QRgb> used;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        used.insert(image.pixel(x, y));
+        if (x == 0 || y == 0 || x == 15 || y == 15) QCOMPARE(image.pixel(x, y), black);
+      }
+    QCOMPARE(used, (QSet<QRgb>{black, grey}));
+    // The circle, 9 pixels across on the middle row, with a lead above and
+    // below it on the middle column, clear of the border on top.
+    int left = -1, right = -1;
+    for (int x = 1; x < 15; ++x)
+      if (image.pixel(x, 8) == black) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    QCOMPARE(right - left + 1, 9);
+    QCOMPARE(image.pixel(8, 1), grey);
+    for (int y = 2; y < 15; ++y) {
+      const bool insideCircle = y > 4 && y < 12;
+      if (!insideCircle) QVERIFY2(image.pixel(8, y) == black, qPrintable(QString::number(y)));
+    }
+    // A sine inside the circle: dark pixels above and below the middle row.
+    bool above = false, below = false;
+    for (int x = left + 1; x < right; ++x) {
+      above = above || image.pixel(x, 6) == black;
+      below = below || image.pixel(x, 10) == black;
+    }
+    QVERIFY(above && below);
+
+    // The window offers both, and the small one is this picture, not the
+    // large one shrunk.
+    for (const QIcon& icon : {korvalt::KorvaltIcon(), window_->windowIcon()}) {
+      const QList<QSize> sizes = icon.availableSizes();
+      QVERIFY(sizes.contains(QSize(16, 16)));
+      QVERIFY(sizes.contains(QSize(32, 32)));
+      QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32),
+               image.convertToFormat(QImage::Format_RGB32));
+    }
   }
 
   void commands_data() {

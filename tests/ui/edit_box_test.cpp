@@ -1,0 +1,250 @@
+// The edit boxes as a user meets them: a text the program writes is shown
+// from its first character, nothing typed or pasted is cut, and a selection
+// is hidden while its box does not have the focus and comes back with it.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTest>
+#include <memory>
+
+#include "tests/ui/window_fixture.hpp"
+
+using korvalt::test::ClickOn;
+using korvalt::test::Key;
+using korvalt::test::ReportedErrors;
+
+namespace {
+
+QLineEdit* Box(TfGen& w, const QByteArray& name) {
+  const std::pair<const char*, QLineEdit*> all[] = {
+      {"eM", w.eM}, {"eS", w.eS}, {"eN", w.eN}, {"eB0", w.eB0}, {"ef", w.ef},
+      {"eEd", w.eEd}, {"eE0", w.eE0}, {"eReady", w.eReady}};
+  for (const auto& [n, box] : all)
+    if (name == n) return box;
+  return nullptr;
+}
+
+const QList<QByteArray> kAllBoxes = {"eM", "eS", "eN", "eB0", "ef", "eEd", "eE0", "eReady"};
+
+// The box as drawn, next to a fresh edit box of the same size, font and
+// text whose caret was put at the start: the two must look the same.
+void ExpectShownFromTheStart(QLineEdit* box) {
+  QLineEdit reference(box->parentWidget());
+  reference.setFont(box->font());
+  reference.setGeometry(box->geometry());
+  reference.setMaxLength(box->maxLength());
+  reference.setText(box->text());
+  reference.setCursorPosition(0);
+  reference.show();
+  QCOMPARE(box->grab().toImage(), reference.grab().toImage());
+  QCOMPARE(box->cursorPosition(), 0);
+  QVERIFY(!box->hasSelectedText());
+}
+
+// How many pixels of box are drawn in a selection colour.
+int SelectionPixels(QLineEdit* box) {
+  const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb colours[] = {box->palette().color(QPalette::Active, QPalette::Highlight).rgb(),
+                          box->palette().color(QPalette::Inactive, QPalette::Highlight).rgb()};
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      for (QRgb c : colours)
+        if (image.pixel(x, y) == c) {
+          ++count;
+          break;
+        }
+  return count;
+}
+
+void Paste(TfGen& w, QLineEdit* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  ClickOn(w, box);
+  Key(w, Qt::Key_A, Qt::ControlModifier);
+  Key(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+QStringList Results(TfGen& w) { return {w.eEd->text(), w.eE0->text(), w.eReady->text()}; }
+
+}  // namespace
+
+class EditBoxTest : public korvalt::test::ShownWindowTest {
+  Q_OBJECT
+
+ private slots:
+  void initialTextsShowTheirStart() {
+    for (const QByteArray& name : kAllBoxes) {
+      ExpectShownFromTheStart(Box(*window_, name));
+      if (QTest::currentTestFailed()) QFAIL(name.constData());
+    }
+  }
+
+  // Results longer than their box: Calculate writes them, Clear empties
+  // the boxes, and a second Calculate writes them again.
+  void writtenResultsShowTheirStart_data() {
+    QTest::addColumn<QString>("f");
+    QTest::addColumn<QString>("ed");
+    QTest::newRow("tiny") << "1E-100" << "1.909E-100";
+    QTest::newRow("huge") << "1E3999" << "1.909E3999";
+    QTest::newRow("negative exponent, four digits") << "1E-4000" << "1.909E-4000";
+  }
+  void writtenResultsShowTheirStart() {
+    QFETCH(QString, f);
+    QFETCH(QString, ed);
+    TfGen& w = *window_;
+    w.ef->setText(f);
+    for (int round = 0; round < 2; ++round) {
+      ClickOn(w, w.bProcess);
+      QCOMPARE(w.eEd->text(), ed);
+      for (QLineEdit* box : {w.eEd, w.eE0, w.eReady}) {
+        ExpectShownFromTheStart(box);
+        if (QTest::currentTestFailed()) return;
+      }
+      ClickOn(w, w.bClear);
+      for (QLineEdit* box : {w.eEd, w.eE0, w.eReady}) {
+        ExpectShownFromTheStart(box);
+        if (QTest::currentTestFailed()) return;
+      }
+    }
+    // Also when the box written has the focus: Enter in Ed.
+    ClickOn(w, w.eEd);
+    Key(w, Qt::Key_Return);
+    QCOMPARE(w.eEd->text(), ed);
+    QCOMPARE(w.eEd->cursorPosition(), 0);
+    QVERIFY(!w.eEd->hasSelectedText());
+    QCOMPARE(ReportedErrors::count, 0);
+  }
+
+  // A long paste is kept whole and read whole: the last digit counts.
+  void longPastesAreKeptAndRead_data() {
+    QTest::addColumn<int>("zeros");
+    QTest::addColumn<QString>("n");  // what the paste amounts to
+    QTest::newRow("40,000 zeros then 5") << 40000 << "5";
+    QTest::newRow("32,767 zeros then 7") << 32767 << "7";
+    QTest::newRow("1 MB ending in 6") << (1 << 20) - 1 << "6";
+  }
+  void longPastesAreKeptAndRead() {
+    QFETCH(int, zeros);
+    QFETCH(QString, n);
+    TfGen& w = *window_;
+    w.eM->setText(n);
+    ClickOn(w, w.bProcess);
+    const QStringList expected = Results(w);
+    ClickOn(w, w.bClear);
+
+    const QString pasted = QString(zeros, QLatin1Char('0')) + n;
+    Paste(w, w.eM, pasted);
+    QCOMPARE(w.eM->text().size(), pasted.size());
+    QVERIFY(w.eM->text() == pasted);
+    ClickOn(w, w.bProcess);
+    QCOMPARE(Results(w), expected);
+    QCOMPARE(ReportedErrors::count, 0);
+  }
+
+  void aLongNonNumberIsKeptAndRejected() {
+    TfGen& w = *window_;
+    const QString pasted(1 << 20, QLatin1Char('x'));
+    Paste(w, w.eS, pasted);
+    QVERIFY(w.eS->text() == pasted);
+    ClickOn(w, w.bProcess);
+    QCOMPARE(ReportedErrors::count, 1);
+    QCOMPARE(QByteArray::fromStdString(ReportedErrors::className), QByteArray("EConvertError"));
+    QVERIFY(w.eS->text() == pasted);
+  }
+
+  // Every box, results and status included, keeps what is pasted into it
+  // and what is typed after it.
+  void everyBoxKeepsLongTexts_data() {
+    QTest::addColumn<QByteArray>("box");
+    for (const QByteArray& name : kAllBoxes) QTest::newRow(name.constData()) << name;
+  }
+  void everyBoxKeepsLongTexts() {
+    QFETCH(QByteArray, box);
+    TfGen& w = *window_;
+    QLineEdit* e = Box(w, box);
+    const QString pasted(32767, QLatin1Char('1'));
+    Paste(w, e, pasted);
+    QCOMPARE(e->text().size(), pasted.size());
+    Key(w, Qt::Key_End);
+    Key(w, Qt::Key_2);
+    Key(w, Qt::Key_3);
+    QCOMPARE(e->text().size(), pasted.size() + 2);
+    QVERIFY(e->text().endsWith(QLatin1String("123")));
+  }
+
+  // A selection is not drawn while its box lacks the focus, whether the
+  // focus went to another control or to another window; when the window
+  // is active again the box has its selection back as it was, caret and all.
+  void selectionHiddenWithoutTheFocus_data() {
+    QTest::addColumn<bool>("otherWindow");  // else another control of this one
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");        // negative: the caret at the start
+    QTest::newRow("another window, all of it") << true << 0 << 4;
+    QTest::newRow("another window, caret at the start") << true << 1 << -2;
+    QTest::newRow("another window, part") << true << 2 << 2;
+    QTest::newRow("another control") << false << 0 << 4;
+  }
+  void selectionHiddenWithoutTheFocus() {
+    QFETCH(bool, otherWindow);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    TfGen& w = *window_;
+    QLineEdit* box = w.eB0;  // "0.25"
+    ClickOn(w, box);
+    if (length < 0) {
+      box->setSelection(start - length, length);
+    } else {
+      box->setSelection(start, length);
+    }
+    const QString selected = box->selectedText();
+    const int selectionStart = box->selectionStart();
+    const int caret = box->cursorPosition();
+    QVERIFY(!selected.isEmpty());
+    QVERIFY(SelectionPixels(box) > 0);
+
+    std::unique_ptr<QWidget> other;
+    if (otherWindow) {
+      other = std::make_unique<QWidget>();
+      other->resize(100, 50);
+      other->show();
+      other->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(other.get()));
+    } else {
+      ClickOn(w, w.eS);
+      QCOMPARE(QApplication::focusWidget(), w.eS);
+    }
+    QCOMPARE(SelectionPixels(box), 0);
+    if (!otherWindow) return;  // coming back by Tab or click selects anew
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->selectedText(), selected);
+    QCOMPARE(box->selectionStart(), selectionStart);
+    QCOMPARE(box->cursorPosition(), caret);
+    QVERIFY(SelectionPixels(box) > 0);
+  }
+
+  // A text written while the box was away has no old selection to return.
+  void aNewTextDropsTheHiddenSelection() {
+    TfGen& w = *window_;
+    ClickOn(w, w.eEd);
+    w.eEd->setText(QStringLiteral("typed"));
+    w.eEd->selectAll();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.bProcess->click();  // Calculate writes Ed
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.eEd);
+    QCOMPARE(w.eEd->text(), QStringLiteral("1.909"));
+    QVERIFY(!w.eEd->hasSelectedText());
+  }
+};
+
+QTEST_MAIN(EditBoxTest)
+#include "edit_box_test.moc"
