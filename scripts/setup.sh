@@ -8,6 +8,9 @@ packages=(
   # build
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
+  # Qt's Russian translation, compiled into the program; libxcb for the
+  # caption of an error box whose title is empty
+  qt6-translations-l10n libxcb1-dev
   # unit tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev

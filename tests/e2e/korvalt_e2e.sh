@@ -151,6 +151,11 @@ case "$wm_class" in
   *", \"$title\"") ;;
   *) fail "the WM_CLASS class should be the title '$title': $wm_class" ;;
 esac
+# The window offers its small hand-drawn icon as well as the large one.
+icons=$(xprop -id "$window" _NET_WM_ICON)
+for size in "16 x 16" "32 x 32"; do
+  grep -qF "Icon ($size)" <<<"$icons" || fail "no $size icon offered: $(head -c 200 <<<"$icons")"
+done
 
 # Enter straight after start-up calculates the initial parameters (the focus
 # is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
@@ -197,4 +202,31 @@ expect_exit "Alt+F4"
 start
 key Tab Tab Return
 expect_exit "the Exit button"
+
+# --- a program file whose name starts with "." ---------------------------------
+# Its title is empty, and so is the error box's caption (not the file name).
+mkdir "$work/hidden"
+cp "$bin" "$work/hidden/.hidden"
+program_file=$bin
+bin="$work/hidden/.hidden"
+start
+main_window=$(xdotool getactivewindow)
+key Tab Tab Tab  # Calculate, Clear, Exit, n
+xdotool type "abc"
+key Return
+another_is_active() {
+  local id
+  id=$(xdotool getactivewindow 2>/dev/null) && [ "$id" != "$main_window" ]
+}
+wait_for 10 "the error box of the empty title" another_is_active
+box_window=$(xdotool getactivewindow)
+box_name=$(xprop -id "$box_window" _NET_WM_NAME WM_NAME)
+[ "$box_name" = $'_NET_WM_NAME(UTF8_STRING) = \nWM_NAME(STRING) = ' ] ||
+  fail "the caption of the empty title should be empty: $box_name"
+expect_copy "the box of the empty title" "$(box_copy "" "'abc' is not a valid floating point value.")" ctrl+c
+key Return
+wait_for 10 "the main window after the box of the empty title" active_is "$main_title"
+key alt+F4
+expect_exit "Alt+F4 with the empty title"
+bin=$program_file
 echo "e2e: all checks passed"
