@@ -5,14 +5,21 @@
 #include <QStyle>
 #include <qdrawutil.h>
 
+#include "ui/layout.hpp"
+
 namespace korvalt {
 
 namespace {
 
-// The caption starts this far from the frame's left edge, on a background
-// that reaches kCaptionPad pixels beyond the text on either side.
+// At the design text height the caption starts this far from the frame's
+// left edge, on a background that reaches kCaptionPad pixels beyond the text
+// on either side; both grow with the text height.
 constexpr int kCaptionLeft = 8;
 constexpr int kCaptionPad = 2;
+
+int Scaled(int pixels, int textHeight) {
+  return MulDivRound(pixels, textHeight, kDesignTextHeight);
+}
 
 }  // namespace
 
@@ -31,9 +38,11 @@ void FramedGroupBox::paintEvent(QPaintEvent*) {
 
   const QString caption = title();
   if (caption.isEmpty()) return;
-  const int textWidth = metrics.horizontalAdvance(caption);
-  const QRect textRect(kCaptionLeft, 0, textWidth, metrics.height());
-  painter.fillRect(textRect.adjusted(-kCaptionPad, 0, kCaptionPad, 0), palette().window());
+  const int lineHeight = metrics.height();
+  const int pad = Scaled(kCaptionPad, lineHeight);
+  const QRect textRect(Scaled(kCaptionLeft, lineHeight), 0, metrics.horizontalAdvance(caption),
+                       lineHeight);
+  painter.fillRect(textRect.adjusted(-pad, 0, pad, 0), palette().window());
   style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                         palette(), isEnabled(), caption, QPalette::WindowText);
 }

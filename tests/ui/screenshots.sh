@@ -9,14 +9,16 @@ build=${1:-build}
 tool="$build/bin/ui_screenshot"
 [ -x "$tool" ] || { echo "build $tool first" >&2; exit 1; }
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+numberfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  xdpyinfo -display "$display" >/dev/null 2>&1 && break
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$numberfile"' EXIT
+for _ in $(seq 100); do
+  [ -s "$numberfile" ] && break
   sleep 0.1
 done
+[ -s "$numberfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$(head -n1 "$numberfile")"
 
 mkdir -p docs
 run() {
