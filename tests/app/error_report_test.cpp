@@ -190,6 +190,9 @@ class ErrorReportTest : public QObject {
     QTest::newRow("words then a long one") << "a few words " + QString(250, 'w') + " end" << false;
     QTest::newRow("its own line break") << "first line\n" + QString(300, 'y') << false;
     QTest::newRow("a message cut short") << ("'" + QString(1022, '7')) << false;
+    QTest::newRow("accented letters") << QString::fromUtf16(u"e\u0301").repeated(200) << false;
+    QTest::newRow("letters beyond 16 bits") << QString::fromUtf16(u"\U0001D465").repeated(200)
+                                            << false;
   }
   void longTextWrapsSoEveryCharacterShows() {
     QFETCH(QString, message);
@@ -203,6 +206,10 @@ class ErrorReportTest : public QObject {
       const QStringList lines = label->text().split('\n');
       QVERIFY2(lines.size() > 1, qPrintable(label->text()));
       const int room = label->contentsRect().width();
+      // A break falls between two characters, never inside one.
+      for (const QString& line : lines.mid(1))
+        QVERIFY2(!line.isEmpty() && !line.front().isMark() && !line.front().isLowSurrogate(),
+                 qPrintable(line.left(10)));
       for (const QString& line : lines)
         QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= room,
                  qPrintable(QString("%1 px > %2 px: %3")
