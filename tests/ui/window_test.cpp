@@ -472,13 +472,18 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       const bool insideCircle = y > 4 && y < 12;
       if (!insideCircle) QVERIFY2(image.pixel(8, y) == black, qPrintable(QString::number(y)));
     }
-    // A sine inside the circle: dark pixels above and below the middle row.
+    // One period of a sine inside the circle, clear of it: dark pixels
+    // above and below the middle row, none next to the circle's sides.
     bool above = false, below = false;
     for (int x = left + 1; x < right; ++x) {
-      above = above || image.pixel(x, 6) == black;
-      below = below || image.pixel(x, 10) == black;
+      above = above || image.pixel(x, 7) == black;
+      below = below || image.pixel(x, 9) == black;
     }
     QVERIFY(above && below);
+    for (int y = 6; y <= 10; ++y) {
+      QCOMPARE(image.pixel(left + 1, y), grey);
+      QCOMPARE(image.pixel(right - 1, y), grey);
+    }
 
     // The window offers both, and the small one is this picture, not the
     // large one shrunk.
