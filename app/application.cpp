@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <QEvent>
 #include <QMetaObject>
@@ -42,10 +43,29 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
   std::_Exit(1);
 }
 
+// The command line Qt sees. QApplication keeps references to the count and
+// the array for its whole life, so they live as long as the process.
+std::string toolkitProgramName;
+int toolkitArgc = 1;
+char* toolkitArgv[2] = {nullptr, nullptr};
+
+// Fills in the command line with the program's name alone; returns its count.
+int& PrepareToolkitCommandLine(const char* programName) {
+  toolkitProgramName = programName != nullptr && *programName != '\0'
+                           ? std::string(programName)
+                           : std::string(FileNameOf(OwnExecutablePath()));
+  if (toolkitProgramName.empty()) toolkitProgramName = "korvalt";
+  toolkitArgc = 1;
+  toolkitArgv[0] = toolkitProgramName.data();
+  toolkitArgv[1] = nullptr;
+  return toolkitArgc;
+}
+
 }  // namespace
 
-KorvaltApplication::KorvaltApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(QString::fromStdString(FormTitle(OwnExecutablePath()))) {
+KorvaltApplication::KorvaltApplication(const char* programName)
+    : QApplication(PrepareToolkitCommandLine(programName), toolkitArgv),
+      title_(QString::fromStdString(FormTitle(OwnExecutablePath()))) {
   // The X11 platform takes the class of WM_CLASS from the application name
   // when the first window is created.
   setApplicationName(title_);
@@ -106,8 +126,9 @@ QString ApplicationTitle() {
 
 void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
 
-std::unique_ptr<KorvaltApplication> CreateApplication(int& argc, char** argv) {
-  CheckDisplayAvailable(argc, argv);
+std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
+  ChooseDefaultPlatform();
+  CheckDisplayAvailable();
   struct HandlerScope {
     HandlerScope() { previousHandler = qInstallMessageHandler(&StartupMessageHandler); }
     ~HandlerScope() {
@@ -115,7 +136,7 @@ std::unique_ptr<KorvaltApplication> CreateApplication(int& argc, char** argv) {
       previousHandler = nullptr;
     }
   } scope;
-  return std::make_unique<KorvaltApplication>(argc, argv);
+  return std::make_unique<KorvaltApplication>(programName);
 }
 
 void RunMessageLoop() {

@@ -18,7 +18,12 @@ class KorvaltApplication : public QApplication {
   // Forms the title from the executable's file name once and makes it the
   // application name (so the X11 WM_CLASS carries it); the main window's
   // own caption is left alone. Sets the program's icon.
-  KorvaltApplication(int& argc, char** argv);
+  //
+  // Qt is handed `programName` alone as its command line (the executable's
+  // file name when it is null or empty): the program takes no arguments, so
+  // Qt's own options (-platform, -style, -reverse, -qwindowtitle ...) are
+  // never read. Qt's environment variables still apply.
+  explicit KorvaltApplication(const char* programName);
   // Destroys the forms, the most recently created first, while the
   // application still exists.
   ~KorvaltApplication() override;
@@ -58,9 +63,10 @@ QString ApplicationTitle();
 // checks the x87 status word where it ends (see app/fpu_mode.hpp).
 void PrepareErrorMachinery() noexcept;
 
-// Creates the application object. Throws EDisplayError when no display can
-// be had, instead of letting Qt abort the process.
-std::unique_ptr<KorvaltApplication> CreateApplication(int& argc, char** argv);
+// Chooses the default platform, then creates the application object with
+// `programName` as its whole command line. Throws EDisplayError when no
+// display can be had, instead of letting Qt abort the process.
+std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName);
 
 // Creates a form of class Form (a QWidget with a default constructor) owned
 // by the application object and stores it in `reference`; the first form so

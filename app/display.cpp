@@ -1,6 +1,13 @@
 #include "app/display.hpp"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace korvalt {
 
@@ -11,54 +18,96 @@ std::string_view Env(const char* name) {
   return value ? std::string_view(value) : std::string_view();
 }
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 // Why one platform cannot work, or "".
-std::string EntryReason(std::string_view entry, std::string_view display,
-                        std::string_view waylandDisplay) {
+std::string EntryReason(std::string_view entry, const DisplayEnvironment& env,
+                        const DisplayProbes& probes) {
   const std::string_view name = entry.substr(0, entry.find(':'));
-  if (name == "xcb" && display.empty()) return "DISPLAY is not set";
-  if (name.starts_with("wayland") && waylandDisplay.empty()) return "WAYLAND_DISPLAY is not set";
+  if (name == "xcb") {
+    if (env.display.empty()) return "Cannot open a display: DISPLAY is not set";
+    const std::string why = probes.x11(env.display);
+    if (why.empty()) return {};
+    return "Cannot open the X display " + Quoted(env.display) + ": " + why;
+  }
+  if (name.starts_with("wayland")) {
+    if (!env.waylandSocket.empty()) return {};  // a connection handed over: Qt's to judge
+    const std::string_view socket = env.waylandDisplay.empty() ? "wayland-0" : env.waylandDisplay;
+    const std::string why = probes.wayland(socket, env.runtimeDir);
+    if (why.empty()) return {};
+    return "Cannot open the Wayland display " + Quoted(socket) + ": " + why;
+  }
   return {};
+}
+
+std::string OpenX11(std::string_view display) {
+  const std::string name(display);
+  xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+  const int error = xcb_connection_has_error(connection);
+  xcb_disconnect(connection);
+  switch (error) {
+    case 0: return {};
+    case XCB_CONN_ERROR: return "no X server accepted the connection";
+    case XCB_CONN_CLOSED_PARSE_ERR: return "not a valid display name";
+    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the X server has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
+    default: return "X connection error " + std::to_string(error);
+  }
+}
+
+std::string OpenWayland(std::string_view socketName, std::string_view runtimeDir) {
+  std::string path;
+  if (socketName.starts_with('/')) {
+    path = socketName;
+  } else {
+    if (runtimeDir.empty()) return "XDG_RUNTIME_DIR is not set";
+    path = std::string(runtimeDir) + "/" + std::string(socketName);
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return "the socket path is too long";
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::strerror(errno);
+  const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int error = errno;
+  ::close(fd);
+  if (rc == 0) return {};
+  return "no compositor listens on " + path + " (" + std::strerror(error) + ")";
 }
 
 }  // namespace
 
-std::string NoDisplayReason(std::string_view platformArgument, std::string_view qpaPlatform,
-                            std::string_view display, std::string_view waylandDisplay) {
-  const std::string_view list = platformArgument.empty() ? qpaPlatform : platformArgument;
-  if (list.empty()) {
-    if (display.empty() && waylandDisplay.empty()) {
-      return "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    }
-    return {};
-  }
+void ChooseDefaultPlatform() {
+  if (Env("QT_QPA_PLATFORM").empty()) ::setenv("QT_QPA_PLATFORM", kDefaultPlatform, 1);
+}
+
+std::string NoDisplayReason(const DisplayEnvironment& environment, const DisplayProbes& probes) {
+  const std::string_view list =
+      environment.qpaPlatform.empty() ? std::string_view(kDefaultPlatform) : environment.qpaPlatform;
   std::string first;
   std::string_view rest = list;
   while (true) {
     const auto semicolon = rest.find(';');
     const std::string_view entry = rest.substr(0, semicolon);
     if (!entry.empty()) {
-      std::string reason = EntryReason(entry, display, waylandDisplay);
+      std::string reason = EntryReason(entry, environment, probes);
       if (reason.empty()) return {};
       if (first.empty()) first = std::move(reason);
     }
     if (semicolon == std::string_view::npos) break;
     rest.remove_prefix(semicolon + 1);
   }
-  return first.empty() ? std::string() : "Cannot open a display: " + first;
+  return first;
 }
 
-std::string_view PlatformArgument(int argc, char** argv) {
-  std::string_view value;
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-platform" || arg == "--platform") value = argv[++i];
-  }
-  return value;
-}
+DisplayProbes SystemDisplayProbes() { return {&OpenX11, &OpenWayland}; }
 
-void CheckDisplayAvailable(int argc, char** argv) {
-  const std::string reason = NoDisplayReason(PlatformArgument(argc, argv), Env("QT_QPA_PLATFORM"),
-                                             Env("DISPLAY"), Env("WAYLAND_DISPLAY"));
+void CheckDisplayAvailable() {
+  const DisplayEnvironment environment{Env("QT_QPA_PLATFORM"), Env("DISPLAY"),
+                                       Env("WAYLAND_DISPLAY"), Env("WAYLAND_SOCKET"),
+                                       Env("XDG_RUNTIME_DIR")};
+  const std::string reason = NoDisplayReason(environment, SystemDisplayProbes());
   if (!reason.empty()) throw EDisplayError(reason);
 }
 

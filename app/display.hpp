@@ -1,7 +1,8 @@
 #pragma once
-// Whether the window system Qt is about to use can be reached. Qt aborts the
-// process when it cannot open its platform; checking first lets start-up
-// fail with an ordinary error instead.
+// Which window system the program runs on, and whether it can be reached.
+// Qt aborts the process when it cannot open its platform; checking first
+// lets start-up fail with an ordinary error that names the display.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,20 +17,45 @@ class EDisplayError : public Exception {
   const char* ClassName() const noexcept override { return "EDisplayError"; }
 };
 
-// The platforms to try: `platformArgument` (the value of a -platform
-// argument) if given, else `qpaPlatform` (QT_QPA_PLATFORM), a list separated
-// by ";" whose entries may carry ":options". Returns why none of them can
-// work, or "" when one may: xcb needs DISPLAY, wayland needs WAYLAND_DISPLAY,
-// the default (no list) needs either; offscreen and every other platform
-// are left for Qt to judge.
-std::string NoDisplayReason(std::string_view platformArgument, std::string_view qpaPlatform,
-                            std::string_view display, std::string_view waylandDisplay);
+// The platform used when QT_QPA_PLATFORM is unset or empty: X11, also in a
+// Wayland session (through XWayland), because only there can the window
+// centre itself on the screen.
+inline constexpr const char* kDefaultPlatform = "xcb";
 
-// The value of the last "-platform"/"--platform" argument, or "".
-std::string_view PlatformArgument(int argc, char** argv);
+// Sets QT_QPA_PLATFORM to kDefaultPlatform when it is unset or empty; a
+// value the user has set is left as it is.
+void ChooseDefaultPlatform();
 
-// Throws EDisplayError when NoDisplayReason, applied to the arguments and
-// the environment, is not empty.
-void CheckDisplayAvailable(int argc, char** argv);
+// Opening a display: each returns "" when the display answers, else why not.
+struct DisplayProbes {
+  std::function<std::string(std::string_view display)> x11;
+  // `socket` is the Wayland display name as given (a name under
+  // XDG_RUNTIME_DIR, or an absolute path).
+  std::function<std::string(std::string_view socket, std::string_view runtimeDir)> wayland;
+};
+
+// The display environment the check looks at.
+struct DisplayEnvironment {
+  std::string_view qpaPlatform;     // QT_QPA_PLATFORM
+  std::string_view display;         // DISPLAY
+  std::string_view waylandDisplay;  // WAYLAND_DISPLAY
+  std::string_view waylandSocket;   // WAYLAND_SOCKET (a socket handed over)
+  std::string_view runtimeDir;      // XDG_RUNTIME_DIR
+};
+
+// The platforms to try are QT_QPA_PLATFORM, a list separated by ";" whose
+// entries may carry ":options", or kDefaultPlatform when it is empty.
+// Returns "" when one of them can work, else why the first one cannot:
+// xcb needs DISPLAY naming an X server that accepts the connection, wayland
+// a compositor listening on WAYLAND_DISPLAY (default "wayland-0"). Every
+// other platform (offscreen ...) is left for Qt to judge.
+std::string NoDisplayReason(const DisplayEnvironment& environment, const DisplayProbes& probes);
+
+// The probes that really connect (and disconnect at once).
+DisplayProbes SystemDisplayProbes();
+
+// Throws EDisplayError when NoDisplayReason, applied to the process
+// environment and the system's probes, is not empty.
+void CheckDisplayAvailable();
 
 }  // namespace korvalt

@@ -5,4 +5,7 @@
 // The main window, for as long as it exists.
 TfGen* fGen = nullptr;
 
-int main(int argc, char* argv[]) { return korvalt::RunProgram(argc, argv, fGen); }
+// The command line is not read: only the program's name is passed on.
+int main(int argc, char* argv[]) {
+  return korvalt::RunProgram(argc > 0 ? argv[0] : nullptr, fGen);
+}

@@ -14,9 +14,10 @@ namespace korvalt {
 // Starts the program with Form as its main window (TfGen; tests pass a form
 // of their own), runs it until the main window closes and returns the exit
 // code: 0 after a normal end, 1 after an error that reached this guard (it
-// is shown with ShowFatalErrorReport first).
+// is shown with ShowFatalErrorReport first). `programName` is argv[0]; the
+// program takes no arguments, so there is nothing else to pass.
 template <class Form>
-int RunProgram(int& argc, char** argv, Form*& mainForm) noexcept {
+int RunProgram(const char* programName, Form*& mainForm) noexcept {
   // Declared outside the guard, so that the fatal report of a failed start
   // still has the application object to show its box with.
   std::unique_ptr<KorvaltApplication> app;
@@ -24,7 +25,7 @@ int RunProgram(int& argc, char** argv, Form*& mainForm) noexcept {
     ResetFpuMode();
     PrepareErrorMachinery();
     LoadNumberSettings();  // before Qt touches the C locale
-    app = CreateApplication(argc, argv);
+    app = CreateApplication(programName);
     CreateMainForm(mainForm);
     RunMessageLoop();
     mainForm = nullptr;

@@ -417,7 +417,7 @@ class ErrorReportTest : public QObject {
 }  // namespace korvalt
 
 int main(int argc, char** argv) {
-  korvalt::KorvaltApplication app(argc, argv);
+  korvalt::KorvaltApplication app(argv[0]);
   korvalt::PrepareErrorMachinery();
   korvalt::ErrorReportTest test;
   return QTest::qExec(&test, argc, argv);

@@ -50,7 +50,7 @@ FailingForm* mainForm = nullptr;
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const int code = korvalt::RunProgram(argc, argv, mainForm);
+  const int code = korvalt::RunProgram(argc > 0 ? argv[0] : nullptr, mainForm);
   std::printf("main form after the failure: %s\n", mainForm ? "set" : "empty");
   return code;
 }

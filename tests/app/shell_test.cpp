@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -11,6 +12,11 @@
 #include <string>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include "app/application.hpp"
 #include "app/display.hpp"
 #include "app/fatal_report.hpp"
 #include "app/fpu_mode.hpp"
@@ -183,49 +189,103 @@ TEST(ThrowAddress, UnknownForObjectsNeverThrown) {
   EXPECT_FALSE(CodeOffsetOf(reinterpret_cast<const void*>(&std::strlen)).has_value());
 }
 
+// Fake displays: the X displays ":0" and ":5" answer, as does the Wayland
+// socket "wayland-1" under /run/user/1 and the absolute path /tmp/wl.
+DisplayProbes FakeProbes() {
+  return {[](std::string_view display) -> std::string {
+            if (display == ":0" || display == ":5") return "";
+            return "no X server accepted the connection";
+          },
+          [](std::string_view socket, std::string_view runtimeDir) -> std::string {
+            if (socket == "/tmp/wl" || (socket == "wayland-1" && runtimeDir == "/run/user/1"))
+              return "";
+            return "no compositor";
+          }};
+}
+
 struct DisplayCase {
-  const char* argument;
   const char* qpa;
   const char* display;
   const char* wayland;
-  bool usable;
+  const char* runtimeDir;
+  const char* reason;  // "" when a platform can start
 };
 
 TEST(Display, WhichPlatformsCanStart) {
   const DisplayCase cases[] = {
-      {"", "", ":0", "", true},
-      {"", "", "", "wayland-0", true},
-      {"", "", "", "", false},
-      {"", "xcb", ":5", "", true},
-      {"", "xcb", "", "wayland-0", false},
-      {"", "wayland", "", "", false},
-      {"", "wayland-egl", "", "wayland-1", true},
-      {"", "offscreen", "", "", true},
-      {"", "minimal", "", "", true},
-      {"", "xcb:option=1", "", "", false},      // options after ":" are not the name
-      {"", "wayland;xcb", ":0", "", true},      // a list: one usable entry is enough
-      {"", "wayland;xcb", "", "", false},
-      {"", ";", "", "", true},                  // nothing named: Qt decides
-      {"offscreen", "xcb", "", "", true},       // -platform wins over the environment
-      {"xcb", "offscreen", "", "", false},
+      {"", ":0", "", "", ""},
+      // Unset: X11, even when a Wayland display is there.
+      {"", "", "wayland-1", "/run/user/1", "Cannot open a display: DISPLAY is not set"},
+      {"", "", "", "", "Cannot open a display: DISPLAY is not set"},
+      {"", ":91", "", "",
+       "Cannot open the X display \":91\": no X server accepted the connection"},
+      {"xcb", ":5", "", "", ""},
+      {"xcb", "", "wayland-1", "/run/user/1", "Cannot open a display: DISPLAY is not set"},
+      {"wayland", "", "wayland-1", "/run/user/1", ""},
+      {"wayland", ":0", "wayland-2", "/run/user/1",
+       "Cannot open the Wayland display \"wayland-2\": no compositor"},
+      {"wayland", "", "", "/run/user/1",  // the default name
+       "Cannot open the Wayland display \"wayland-0\": no compositor"},
+      {"wayland-egl", "", "/tmp/wl", "", ""},
+      {"offscreen", "", "", "", ""},
+      {"minimal", "", "", "", ""},
+      {"xcb:option=1", "", "", "", "Cannot open a display: DISPLAY is not set"},
+      {"wayland;xcb", ":0", "", "", ""},  // a list: one usable entry is enough
+      {"wayland;xcb", "", "", "/run/user/1",  // else the first entry's reason
+       "Cannot open the Wayland display \"wayland-0\": no compositor"},
+      {";", "", "", "", ""},  // nothing named: Qt decides
   };
   for (const DisplayCase& c : cases) {
-    EXPECT_EQ(NoDisplayReason(c.argument, c.qpa, c.display, c.wayland).empty(), c.usable)
-        << "argument '" << c.argument << "', QT_QPA_PLATFORM '" << c.qpa << "', DISPLAY '"
-        << c.display << "', WAYLAND_DISPLAY '" << c.wayland << "'";
+    const DisplayEnvironment env{c.qpa, c.display, c.wayland, "", c.runtimeDir};
+    EXPECT_EQ(NoDisplayReason(env, FakeProbes()), c.reason)
+        << "QT_QPA_PLATFORM '" << c.qpa << "', DISPLAY '" << c.display << "', WAYLAND_DISPLAY '"
+        << c.wayland << "'";
   }
-  EXPECT_EQ(NoDisplayReason("", "xcb", "", ""), "Cannot open a display: DISPLAY is not set");
+  // A Wayland connection handed over by its parent is not probed.
+  const DisplayEnvironment handedOver{"wayland", "", "", "7", ""};
+  EXPECT_EQ(NoDisplayReason(handedOver, FakeProbes()), "");
 }
 
-TEST(Display, PlatformArgument) {
-  char prog[] = "korvalt", dash[] = "-platform", dashdash[] = "--platform", off[] = "offscreen",
-       xcb[] = "xcb", other[] = "-style";
-  char* withOne[] = {prog, other, xcb, dash, off, nullptr};
-  EXPECT_EQ(PlatformArgument(5, withOne), "offscreen");
-  char* withTwo[] = {prog, dash, off, dashdash, xcb, nullptr};
-  EXPECT_EQ(PlatformArgument(5, withTwo), "xcb");
-  char* dangling[] = {prog, dash, nullptr};  // no value after it
-  EXPECT_EQ(PlatformArgument(2, dangling), "");
+// The real probes, against displays that cannot exist.
+TEST(Display, SystemProbesReportTheCause) {
+  const DisplayProbes probes = SystemDisplayProbes();
+  EXPECT_EQ(probes.x11("not a display"), "not a valid display name");
+  EXPECT_EQ(probes.x11("/nonexistent/korvalt-test:0"), "no X server accepted the connection");
+  EXPECT_EQ(probes.wayland("korvalt-test-none", ""), "XDG_RUNTIME_DIR is not set");
+  EXPECT_EQ(probes.wayland("/nonexistent/korvalt-wayland", "/run"),
+            "no compositor listens on /nonexistent/korvalt-wayland (No such file or directory)");
+  EXPECT_EQ(probes.wayland(std::string(200, 'w'), "/run"), "the socket path is too long");
+}
+
+// QT_QPA_PLATFORM gets the X11 default only where the user set nothing.
+TEST(Display, DefaultPlatformOnlyWhenUnset) {
+  const std::string saved = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, "xcb"}, {"", "xcb"}, {"wayland", "wayland"}, {"offscreen", "offscreen"}};
+  for (const auto& [before, after] : cases) {
+    if (before) {
+      ::setenv("QT_QPA_PLATFORM", before->c_str(), 1);
+    } else {
+      ::unsetenv("QT_QPA_PLATFORM");
+    }
+    ChooseDefaultPlatform();
+    const char* now = std::getenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(now ? std::string(now) : "(unset)", after) << "before: " << before.value_or("(unset)");
+  }
+  ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+}
+
+// Qt is handed the program's name alone, so none of its command-line
+// options can reach it; with no name, the executable's file name stands in.
+TEST(Application, ToolkitSeesOnlyTheProgramName) {
+  ASSERT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
+  for (const char* name : {"/usr/bin/korvalt", "", static_cast<const char*>(nullptr)}) {
+    KorvaltApplication app(name);
+    const QStringList expected{QString::fromUtf8(name && *name ? name : "app_shell_tests")};
+    EXPECT_EQ(QCoreApplication::arguments(), expected);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  }
 }
 
 struct FpuEnvironment {

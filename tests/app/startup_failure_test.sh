@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-ups that fail: a main window whose constructor throws (the fatal box
 # on the offscreen platform, the same text on standard error, exit code 1),
-# and no display at all (standard error alone, exit code 1, Qt not aborting).
+# and no display to be had (standard error alone, naming the display, exit
+# code 1, Qt not aborting), whatever the command line says.
 #
 #   startup_failure_test.sh FAILING_START_BINARY KORVALT_BINARY
 set -uo pipefail
@@ -17,13 +18,17 @@ fail() {
   status=1
 }
 
-# run NAME PROGRAM [ENV...]: runs PROGRAM with a clean display environment
-# plus ENV; sets rc, and leaves its output in $work/NAME.out and .err.
+# run NAME PROGRAM [ENV...] [-- ARGUMENTS...]: runs PROGRAM with a clean
+# display environment plus ENV and the ARGUMENTS; sets rc, and leaves its
+# output in $work/NAME.out and .err.
 run() {
   local name=$1 program=$2
   shift 2
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "$@" \
-    timeout 30 "$program" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+  local vars=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "${vars[@]}" \
+    timeout 30 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null
   rc=$?
 }
 
@@ -62,22 +67,50 @@ if readelf -S "$failing" | grep -q '\.debug_line'; then
 fi
 
 # --- no display -------------------------------------------------------------
-run nodisplay "$korvalt"
-[ "$rc" -eq 1 ] || fail "exit code without a display: $rc (expected 1)"
-expect_line "$work/nodisplay.err" \
-  "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set."
-grep -qE '^Exception EDisplayError in module korvalt at [0-9A-F]{8}\.$' "$work/nodisplay.err" ||
-  fail "no fatal report without a display: $(cat "$work/nodisplay.err")"
+# expect_display_report NAME MESSAGE: the run NAME ended with exit code 1 and
+# a fatal report of the display error, raised in the program's own code.
+expect_display_report() {
+  [ "$rc" -eq 1 ] || fail "$1: exit code $rc (expected 1)"
+  grep -qE '^Exception EDisplayError in module korvalt at [0-9A-F]{8}\.$' "$work/$1.err" ||
+    fail "$1: no fatal report: $(cat "$work/$1.err")"
+  grep -q '^Exception EDisplayError in module korvalt at 00000000\.$' "$work/$1.err" &&
+    fail "$1: the report has no address: $(cat "$work/$1.err")"
+  expect_line "$work/$1.err" "$2"
+  [ "$(wc -l <"$work/$1.err")" -eq 2 ] || fail "$1: more than the report on standard error:
+$(cat "$work/$1.err")"
+}
 
-# A DISPLAY that names no running server: Qt gives up, the report follows.
+run nodisplay "$korvalt"
+expect_display_report nodisplay "Cannot open a display: DISPLAY is not set."
+
+# A Wayland display alone does not do: the program runs on X11 unless
+# QT_QPA_PLATFORM asks for Wayland.
+run waylandonly "$korvalt" WAYLAND_DISPLAY=wayland-0
+expect_display_report waylandonly "Cannot open a display: DISPLAY is not set."
+
+# A DISPLAY that names no running server: the report names that display.
 n=90
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 run deadserver "$korvalt" DISPLAY=":$n"
-[ "$rc" -eq 1 ] || fail "exit code with a dead DISPLAY: $rc (expected 1)"
-grep -qE '^Exception EDisplayError in module korvalt at 00000000\.$' "$work/deadserver.err" ||
-  fail "no fatal report with a dead DISPLAY: $(cat "$work/deadserver.err")"
-grep -q '^The window system could not be started: ' "$work/deadserver.err" ||
-  fail "no reason with a dead DISPLAY: $(cat "$work/deadserver.err")"
+expect_display_report deadserver \
+  "Cannot open the X display \":$n\": no X server accepted the connection."
+run baddisplay "$korvalt" DISPLAY="no display here"
+expect_display_report baddisplay \
+  "Cannot open the X display \"no display here\": not a valid display name."
+
+# Asked for, Wayland is checked the same way.
+run deadwayland "$korvalt" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvalt-none
+expect_display_report deadwayland \
+  "Cannot open the Wayland display \"korvalt-none\": no compositor listens on $work/korvalt-none (No such file or directory)."
+
+# The command line is not read: Qt's own options change nothing, so the
+# program still finds no display (and does not run on the offscreen or any
+# other platform named there).
+run arguments "$korvalt" -- -platform offscreen -platformpluginpath "$work" -qwindowtitle X \
+  -reverse -style windows -display :0
+expect_display_report arguments "Cannot open a display: DISPLAY is not set."
+run argumentsonly "$korvalt" -- --platform=offscreen
+expect_display_report argumentsonly "Cannot open a display: DISPLAY is not set."
 
 [ "$status" -eq 0 ] && echo "start-up failures: all checks passed"
 exit "$status"
