@@ -9,10 +9,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QSize>
-#include <QTimer>
 #include <string>
 
 #include "core/generator_commands.hpp"
@@ -23,6 +20,7 @@
 #include "ui/icon.hpp"
 #include "ui/layout.hpp"
 #include "ui/qt_texts.hpp"
+#include "ui/window_centring.hpp"
 
 namespace {
 
@@ -98,6 +96,7 @@ TfGen::TfGen(QWidget* parent) : QDialog(parent, kWindowFlags) {
   // The first activation puts the focus here, so Enter straight after
   // start-up calculates.
   bProcess->setFocus(Qt::OtherFocusReason);
+  new korvalt::WindowCentring(*this);  // a child of the window
 }
 
 TfGen::~TfGen() = default;
@@ -283,44 +282,4 @@ void TfGen::ClickActiveButton() {
       return;
     }
   }
-}
-
-void TfGen::showEvent(QShowEvent* e) {
-  korvalt::RunGuarded([&] {
-    QDialog::showEvent(e);
-    if (!centred_ && !e->spontaneous()) {
-      centred_ = true;
-      CentreOnScreen();
-      // On X11 the frame is unknown until the window manager has taken the
-      // window; give it a moment, then leave the position to the user.
-      if (frameGeometry().size() == size()) {
-        awaitingFrame_ = true;
-        QTimer::singleShot(2000, this, [this]() noexcept { awaitingFrame_ = false; });
-      }
-    }
-  });
-}
-
-bool TfGen::event(QEvent* e) {
-  bool handled = false;
-  korvalt::RunGuarded([&] {
-    handled = QDialog::event(e);
-    // The frame appears without an event of its own; the first events after
-    // the window manager has taken the window (expose, activation) see it.
-    if (awaitingFrame_ && isVisible() && frameGeometry().size() != size()) {
-      awaitingFrame_ = false;
-      CentreOnScreen();
-    }
-  });
-  return handled;
-}
-
-void TfGen::CentreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  const QSize outer = frameGeometry().size();
-  const int left = std::max(0, (area.width() - outer.width()) / 2);
-  const int top = std::max(0, (area.height() - outer.height()) / 2);
-  move(area.left() + left, area.top() + top);
 }

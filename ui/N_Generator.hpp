@@ -11,7 +11,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QShowEvent;
 
 // A QDialog shown as a normal top-level window: QDialog gives the buttons'
 // auto-default behaviour (a focused button takes Enter, focus elsewhere hands
@@ -55,22 +54,14 @@ class TfGen : public QDialog {
   void bClearClick();
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void showEvent(QShowEvent* e) override;
 
  private:
   void CreateControls();
   void ApplyDensity();
   void PlaceControls(int dpi, int textHeight);
-  void CentreOnScreen();
   void ClickActiveButton();
-
-  bool centred_ = false;
-  // Centred before the window manager had framed the window: centre again
-  // once the frame is known, by the outer size.
-  bool awaitingFrame_ = false;
 };
 
 // The credit line.

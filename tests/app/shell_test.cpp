@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <xcb/xcb.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -22,6 +24,7 @@
 #include "app/fpu_mode.hpp"
 #include "app/throw_address.hpp"
 #include "app/title.hpp"
+#include "ui/window_centring.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
 
@@ -286,6 +289,42 @@ TEST(Application, ToolkitSeesOnlyTheProgramName) {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
   }
+}
+
+// Only the window manager's notice of the frame around our window counts as
+// its framing; every other X event leaves the centring waiting.
+TEST(WindowCentring, FrameExtentsNotice) {
+  constexpr std::uint32_t kWindow = 0x1200007, kAtom = 321;
+  auto notify = [](std::uint8_t type, std::uint32_t window, std::uint32_t atom,
+                   std::uint8_t state) {
+    xcb_property_notify_event_t e{};
+    e.response_type = type;
+    e.window = window;
+    e.atom = atom;
+    e.state = state;
+    return e;
+  };
+  struct Case {
+    xcb_property_notify_event_t event;
+    bool framed;
+  };
+  const Case cases[] = {
+      {notify(XCB_PROPERTY_NOTIFY, kWindow, kAtom, XCB_PROPERTY_NEW_VALUE), true},
+      {notify(XCB_PROPERTY_NOTIFY | 0x80, kWindow, kAtom, XCB_PROPERTY_NEW_VALUE), true},
+      {notify(XCB_PROPERTY_NOTIFY, kWindow, kAtom, XCB_PROPERTY_DELETE), false},
+      {notify(XCB_PROPERTY_NOTIFY, kWindow + 1, kAtom, XCB_PROPERTY_NEW_VALUE), false},
+      {notify(XCB_PROPERTY_NOTIFY, kWindow, kAtom + 1, XCB_PROPERTY_NEW_VALUE), false},
+      {notify(XCB_EXPOSE, kWindow, kAtom, XCB_PROPERTY_NEW_VALUE), false},
+      {notify(XCB_CONFIGURE_NOTIFY, kWindow, kAtom, XCB_PROPERTY_NEW_VALUE), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsFrameExtentsChange(&c.event, kWindow, kAtom), c.framed)
+        << "type " << int(c.event.response_type) << " window " << c.event.window << " atom "
+        << c.event.atom << " state " << int(c.event.state);
+  }
+  const Case& framing = cases[0];
+  EXPECT_FALSE(IsFrameExtentsChange(&framing.event, kWindow, 0)) << "atom unknown";
+  EXPECT_FALSE(IsFrameExtentsChange(nullptr, kWindow, kAtom));
 }
 
 struct FpuEnvironment {

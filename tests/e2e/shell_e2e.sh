@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The real korvalt program in an X server of its own (Xvfb with openbox), as
+# the desktop shell meets it: where the window opens, that an idle program
+# never wakes, that the command line changes nothing, and that a Wayland
+# session still gets the X11 window.
+#
+#   shell_e2e.sh [program]   program: $KORVALT_BIN, else the argument
+#
+# Exit code 77 (skipped) when a tool is missing, except under CI=true.
+set -euo pipefail
+
+bin=${KORVALT_BIN:-${1:-}}
+if [ -z "$bin" ] || [ ! -x "$bin" ]; then
+  echo "shell e2e: no program to run (set KORVALT_BIN): '$bin'" >&2
+  exit 1
+fi
+
+missing=()
+for tool in Xvfb openbox xdotool xprop xwininfo xwd; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "shell e2e: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "shell e2e: FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+fatal() {
+  fail "$@"
+  if [ -s "$work/stderr" ]; then
+    echo "shell e2e: the program's standard error:" >&2
+    sed 's/^/  /' "$work/stderr" >&2
+  fi
+  exit 1
+}
+
+wait_for() {  # SECONDS DESCRIPTION COMMAND...
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fatal "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# --- the X server and the window manager ------------------------------------
+screen_w=1024 screen_h=768
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" \
+  2>"$work/xvfb.log" &
+pids+=($!)
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 "Xvfb" display_ready
+export DISPLAY=":$(head -n1 "$work/display")"
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No session bus: nothing from outside talks to the program while it idles.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 "openbox" wm_ready
+
+main_title="Korvalt V1.0"
+active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "$1" ]; }
+
+exited() {
+  local stat
+  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
+  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
+}
+
+# start [VAR=VALUE...] [-- ARGUMENTS...]: runs the program with ENV and the
+# ARGUMENTS and waits for its window to be active; sets program and window.
+start() {
+  local vars=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  env LC_ALL=C.UTF-8 "${vars[@]}" "$bin" "$@" 2>"$work/stderr" &
+  program=$!
+  pids+=("$program")
+  wait_for 15 "the main window to be active" active_is "$main_title"
+  window=$(xdotool getactivewindow)
+}
+
+stop() {  # closes the window; the program ends with exit code 0
+  xdotool key --clearmodifiers alt+F4
+  wait_for 10 "the program to end" exited
+  local rc=0
+  wait "$program" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code after Alt+F4: $rc"
+}
+
+# The outer frame of the window: "left top width height".
+frame_of() {
+  local info extents
+  info=$(xwininfo -id "$window")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] || { echo "no frame"; return; }
+  local l r t b x y w h
+  IFS=, read -r l r t b <<<"$extents"
+  x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+  w=$(awk '/Width:/ { print $NF }' <<<"$info")
+  h=$(awk '/Height:/ { print $NF }' <<<"$info")
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# The frame is centred on the screen, and the client area keeps its size.
+expect_centred() {
+  local frame fl ft fw fh
+  frame=$(frame_of)
+  read -r fl ft fw fh <<<"$frame"
+  local want_l=$(((screen_w - fw) / 2)) want_t=$(((screen_h - fh) / 2))
+  [ "$fl $ft" = "$want_l $want_t" ] ||
+    fail "$1: frame $frame is not centred (expected left $want_l, top $want_t)"
+  local size
+  size=$(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }')
+  [ "$size" = 502x223 ] || fail "$1: client area $size, expected 502x223"
+}
+
+# Wake-ups of every thread of the program, and its CPU time in clock ticks.
+wakeups() {
+  cat /proc/"$program"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n }'
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
+
+# The pixels of the client area (the header of the dump names the window
+# and its place, which may differ).
+pixels() {
+  xwd -silent -id "$window" >"$work/shot.xwd"
+  local header
+  header=$(od -An -N4 -tu1 "$work/shot.xwd" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+  tail -c +"$((header + 1))" "$work/shot.xwd" | md5sum | cut -d' ' -f1
+}
+
+# --- a plain start: centred, then idle --------------------------------------
+start
+expect_centred "plain start"
+
+# From the moment the window is active nothing wakes the program: no timer,
+# no polling. A short settling time lets the window manager's last notices
+# of the new window arrive; the watch then covers the seconds in which a
+# start-up timer would fire.
+sleep 0.3
+before_wakeups=$(wakeups) before_ticks=$(cpu_ticks)
+sleep 3
+after_wakeups=$(wakeups) after_ticks=$(cpu_ticks)
+[ "$after_wakeups" -eq "$before_wakeups" ] ||
+  fail "the idle program woke $((after_wakeups - before_wakeups)) times in 3 s after start-up"
+[ "$after_ticks" -eq "$before_ticks" ] ||
+  fail "the idle program used $((after_ticks - before_ticks)) clock ticks in 3 s after start-up"
+
+# The user's own move is kept: no late centring takes the window back.
+xdotool windowmove "$window" 40 30
+sleep 0.5
+read -r moved_l moved_t _ <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')"
+[ "$moved_l $moved_t" = "40 30" ] || fail "the window did not stay where it was moved: $moved_l $moved_t"
+xdotool windowmove "$window" "$(( (screen_w - 502) / 2 ))" 0  # out of the way of nothing; any place
+stop
+
+start
+plain=$(pixels)
+wm_class=$(xprop -id "$window" WM_CLASS)
+stop
+
+# --- the command line changes nothing ---------------------------------------
+mkdir "$work/plugins"
+start -- -reverse -style windows -qwindowtitle Other -platform offscreen \
+  -platformpluginpath "$work/plugins" -display :99 -geometry 100x100+0+0 -name other \
+  -stylesheet "$work/none.qss" -widgetcount --reverse
+[ "$(xprop -id "$window" WM_CLASS)" = "$wm_class" ] ||
+  fail "WM_CLASS with arguments: $(xprop -id "$window" WM_CLASS), without: $wm_class"
+expect_centred "start with arguments"
+[ "$(pixels)" = "$plain" ] || fail "the window with arguments looks different from the plain one"
+stop
+[ ! -s "$work/stderr" ] || fail "standard error with arguments: $(cat "$work/stderr")"
+
+# --- a Wayland session: the window still opens on X11 and is centred ---------
+start XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=korvalt-no-compositor
+expect_centred "Wayland session"
+stop
+
+[ "$failures" -eq 0 ] || exit 1
+echo "shell e2e: all checks passed"

@@ -1,0 +1,54 @@
+#pragma once
+// Centring a top-level window on the primary screen when it is first shown.
+//
+// The position is that of the window's outer size, frame included. Under X11
+// the frame is not known when the window is first shown: the window manager
+// adds it after the window is mapped. The window is therefore centred once
+// by its client size when shown, and once more, by its outer size, when the
+// window manager declares the frame it has put around the window
+// (_NET_FRAME_EXTENTS). Nothing else is waited for: no timer, no polling, so
+// an idle program never wakes. Later showings leave the position alone.
+#include <cstdint>
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+class QWidget;
+
+namespace korvalt {
+
+// Moves `window` so that its outer frame is centred on the primary screen
+// (left and top at least 0), by the frame as Qt knows it now.
+void CentreOnScreen(QWidget& window);
+
+// Whether the X event `event` (an xcb_generic_event_t) is the change of the
+// property `frameExtentsAtom` on the window `windowId`.
+bool IsFrameExtentsChange(const void* event, std::uint32_t windowId,
+                          std::uint32_t frameExtentsAtom) noexcept;
+
+// Centres `window` as described above. A child object of the window, so it
+// lives and dies with it; create one right after the window is built.
+class WindowCentring final : public QObject, private QAbstractNativeEventFilter {
+  Q_OBJECT
+
+ public:
+  explicit WindowCentring(QWidget& window);
+  ~WindowCentring() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+  void WatchForFrame();
+  void StopWatching();
+  void CentreByFrame();
+
+  QWidget& window_;
+  bool shown_ = false;
+  bool watching_ = false;
+  std::uint32_t windowId_ = 0;
+  std::uint32_t frameExtentsAtom_ = 0;
+};
+
+}  // namespace korvalt
