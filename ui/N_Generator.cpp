@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/generator_commands.hpp"
+#include "ui/accessible_edit_box.hpp"
 #include "ui/edit_box.hpp"
 #include "ui/font.hpp"
 #include "ui/group_box.hpp"
@@ -83,6 +84,9 @@ const QColor kCreditColour(128, 0, 0);   // the credit line
 TfGen::TfGen(QWidget* parent) : QDialog(parent, kWindowFlags) {
   // The edit boxes' context menu and Qt's other texts in the window.
   korvalt::InstallRussianQtTexts();
+  // Before the boxes exist, so that every box gets the program's own
+  // accessible interface.
+  korvalt::InstallEditBoxAccessibility();
   setWindowTitle(QStringLiteral("Korvalt V1.0"));
   setWindowIcon(korvalt::KorvaltIcon());
   setSizeGripEnabled(false);

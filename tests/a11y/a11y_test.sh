@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The window as a screen reader sees it: the real korvalt program in an X
+# server of its own (Xvfb with openbox), with a D-Bus session and an AT-SPI
+# bus of its own, read and driven by an AT-SPI client (a11y_check.py).
+#
+#   a11y_test.sh PROGRAM
+#
+# Exit code 77 (skipped) when a tool is missing, except under CI=true.
+set -euo pipefail
+
+bin=${KORVALT_BIN:-${1:-}}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "$bin" ] || [ ! -x "$bin" ]; then
+  echo "a11y: no program to run: '$bin'" >&2
+  exit 1
+fi
+
+launcher=
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [ -x "$candidate" ] && launcher=$candidate && break
+done
+missing=()
+for tool in Xvfb openbox xdotool xprop dbus-daemon; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+[ -n "$launcher" ] || missing+=(at-spi-bus-launcher)
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "a11y: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "a11y: FAIL: $*" >&2
+  for log in stderr bus-launcher.log; do
+    if [ -s "$work/$log" ]; then
+      echo "a11y: $log:" >&2
+      sed 's/^/  /' "$work/$log" >&2
+    fi
+  done
+  exit 1
+}
+
+wait_for() {  # SECONDS DESCRIPTION COMMAND...
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# --- X server, window manager, session bus, accessibility bus -------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 "Xvfb" display_ready
+export DISPLAY=":$(head -n1 "$work/display")"
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM AT_SPI_BUS_ADDRESS
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=0
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 "openbox" wm_ready
+
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
+  --print-address=3 3>"$work/bus-address" 2>"$work/dbus.log" &
+pids+=($!)
+bus_ready() { [ -s "$work/bus-address" ]; }
+wait_for 10 "the session bus" bus_ready
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+
+"$launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
+pids+=($!)
+a11y_bus_ready() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1
+}
+wait_for 10 "the accessibility bus" a11y_bus_ready
+
+# --- the program -----------------------------------------------------------------
+# Qt's bridge to AT-SPI starts when the bus says a screen reader wants it;
+# this asks for it directly.
+LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" 2>"$work/stderr" &
+program=$!
+pids+=("$program")
+active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "Korvalt V1.0" ]; }
+wait_for 15 "the main window to be active" active_is
+
+/usr/bin/python3 "$here/a11y_check.py" "$program" || fail "the AT-SPI checks failed"
+echo "a11y: all checks passed"
