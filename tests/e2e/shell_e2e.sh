@@ -123,14 +123,25 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
-# The frame is centred on the screen, and the client area keeps its size.
+# Whether the frame is centred on the screen.
+frame_centred() {
+  local fl ft fw fh
+  read -r fl ft fw fh <<<"$(frame_of)"
+  [ "$fl $ft" = "$(((screen_w - fw) / 2)) $(((screen_h - fh) / 2))" ]
+}
+
+# The frame is centred on the screen (once the window manager has framed
+# the window and the program has answered that), and the client area keeps
+# its size.
 expect_centred() {
-  local frame fl ft fw fh
-  frame=$(frame_of)
-  read -r fl ft fw fh <<<"$frame"
-  local want_l=$(((screen_w - fw) / 2)) want_t=$(((screen_h - fh) / 2))
-  [ "$fl $ft" = "$want_l $want_t" ] ||
-    fail "$1: frame $frame is not centred (expected left $want_l, top $want_t)"
+  local deadline=$((SECONDS + 5))
+  until frame_centred; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "$1: frame $(frame_of) is not centred on the ${screen_w}x${screen_h} screen"
+      break
+    fi
+    sleep 0.05
+  done
   local size
   size=$(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }')
   [ "$size" = 502x223 ] || fail "$1: client area $size, expected 502x223"
@@ -174,7 +185,6 @@ xdotool windowmove "$window" 40 30
 sleep 0.5
 read -r moved_l moved_t _ <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')"
 [ "$moved_l $moved_t" = "40 30" ] || fail "the window did not stay where it was moved: $moved_l $moved_t"
-xdotool windowmove "$window" "$(( (screen_w - 502) / 2 ))" 0  # out of the way of nothing; any place
 stop
 
 start
