@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <qguiapplication_platform.h>
 
 #include "ui/guard.hpp"
@@ -36,11 +37,17 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
+  // The native window knows the frame as soon as the window manager has
+  // declared it; the widget learns it only with its next move or resize.
+  const QWindow* native = window.windowHandle();
+  const QRect frame = native ? native->frameGeometry() : window.frameGeometry();
+  const QRect client = native ? native->geometry() : window.geometry();
   const QRect area = screen->geometry();
-  const QSize outer = window.frameGeometry().size();
-  const int left = std::max(0, (area.width() - outer.width()) / 2);
-  const int top = std::max(0, (area.height() - outer.height()) / 2);
-  window.move(area.left() + left, area.top() + top);
+  const QPoint frameTopLeft(area.left() + std::max(0, (area.width() - frame.width()) / 2),
+                            area.top() + std::max(0, (area.height() - frame.height()) / 2));
+  // Placed by the client area, which the widget keeps as its own geometry
+  // and hands to the native window when it is shown.
+  window.setGeometry(QRect(frameTopLeft + (client.topLeft() - frame.topLeft()), window.size()));
 }
 
 bool IsFrameExtentsChange(const void* event, std::uint32_t windowId,

@@ -18,7 +18,7 @@ class QWidget;
 namespace korvalt {
 
 // Moves `window` so that its outer frame is centred on the primary screen
-// (left and top at least 0), by the frame as Qt knows it now.
+// (left and top at least 0), by the frame as the window system knows it now.
 void CentreOnScreen(QWidget& window);
 
 // Whether the X event `event` (an xcb_generic_event_t) is the change of the

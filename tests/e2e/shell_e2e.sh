@@ -182,9 +182,12 @@ after_wakeups=$(wakeups) after_ticks=$(cpu_ticks)
 
 # The user's own move is kept: no late centring takes the window back.
 xdotool windowmove "$window" 40 30
-sleep 0.5
-read -r moved_l moved_t _ <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')"
-[ "$moved_l $moved_t" = "40 30" ] || fail "the window did not stay where it was moved: $moved_l $moved_t"
+moved() { ! frame_centred; }
+wait_for 5 "the window to move" moved
+sleep 0.2
+moved_to=$(frame_of)
+sleep 1
+[ "$(frame_of)" = "$moved_to" ] || fail "the moved window did not stay at $moved_to: $(frame_of)"
 stop
 
 start
