@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window as a screen reader sees it: the real korvalt program in an X
 # server of its own (Xvfb with openbox), with a D-Bus session and an AT-SPI
-# bus of its own, read and driven by an AT-SPI client (a11y_check.py).
+# bus of its own, read and driven by an AT-SPI client (a11y_check.py), then
+# read by Orca, whose debug log shows what it would speak.
 #
 #   a11y_test.sh PROGRAM
 #
@@ -104,4 +105,54 @@ active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" =
 wait_for 15 "the main window to be active" active_is
 
 /usr/bin/python3 "$here/a11y_check.py" "$program" || fail "the AT-SPI checks failed"
+
+# --- what Orca says ------------------------------------------------------------
+# The checks above leave n = 12, the results empty and the focus on Расчет.
+# Orca speaks nowhere here, but its debug log holds every phrase it would.
+if ! command -v orca >/dev/null 2>&1; then
+  echo "a11y: orca is not installed: speech not checked" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  echo "a11y: all AT-SPI checks passed"
+  exit 0
+fi
+# Orca writes its log line by line only to a terminal: it runs on one that
+# `script` opens, which copies everything to orca.log as it comes.
+script -qfec "orca --replace -u '$work/orca-prefs' --debug-file /dev/tty" "$work/orca.log" \
+  >/dev/null 2>&1 </dev/null &
+pids+=($!)
+# What Orca has said so far, one phrase a line.
+said() { grep -ao "SPEECH OUTPUT: '[^']*'" "$work/orca.log" 2>/dev/null | cut -c16- || true; }
+orca_started() { said | grep -qxF "'Screen reader on.'"; }
+wait_for 30 "Orca to start" orca_started
+
+# step PATTERN ACTION...: runs ACTION and waits until Orca says a phrase
+# matching the extended regular expression PATTERN (quotes included).
+step() {
+  local pattern=$1 before
+  shift
+  before=$(said | wc -l)
+  "$@"
+  local deadline=$((SECONDS + 20))
+  until said | tail -n +"$((before + 1))" | grep -qE "^$pattern\$"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "a11y: Orca said after '$*':" >&2
+      said | tail -n +"$((before + 1))" | sed 's/^/  /' >&2
+      fail "after '$*' Orca did not say $pattern"
+    fi
+    sleep 0.1
+  done
+}
+focus() { /usr/bin/python3 "$here/a11y_focus.py" "$program" "$1"; }
+quoted() { printf "'%s'" "${1//./\\.}"; }
+
+# Each box is reached from a button, so Orca speaks its whole phrase: the
+# group, the box's name and role, then its text.
+step "$(quoted "0.0003.")" focus "Площадь полюса S, кв. м"
+step "$(quoted "Расчет push button.")" focus "Расчет"
+step "$(quoted "500.")" focus "Число витков катушки N"
+step "$(quoted "Расчет push button.")" focus "Расчет"
+step "'return '" xdotool key --clearmodifiers Return
+step "$(quoted "7.637.")" focus "Действ. значение, В"
+step "$(quoted "Расчет push button.")" focus "Расчет"
+step "$(quoted "10.8.")" focus "Амплитуда, В"
 echo "a11y: all checks passed"
