@@ -144,15 +144,18 @@ step() {
 }
 focus() { /usr/bin/python3 "$here/a11y_focus.py" "$program" "$1"; }
 quoted() { printf "'%s'" "${1//./\\.}"; }
+# The phrase of a box holding TEXT, whole: the text and "." (" selected."
+# when the box gets its selection back with the focus).
+box() { printf "'%s( selected)?\\.'" "${1//./\\.}"; }
 
 # Each box is reached from a button, so Orca speaks its whole phrase: the
 # group, the box's name and role, then its text.
-step "$(quoted "0.0003.")" focus "Площадь полюса S, кв. м"
+step "$(box 0.0003)" focus "Площадь полюса S, кв. м"
 step "$(quoted "Расчет push button.")" focus "Расчет"
-step "$(quoted "500.")" focus "Число витков катушки N"
+step "$(box 500)" focus "Число витков катушки N"
 step "$(quoted "Расчет push button.")" focus "Расчет"
 step "'return '" xdotool key --clearmodifiers Return
-step "$(quoted "7.637.")" focus "Действ. значение, В"
+step "$(box 7.637)" focus "Действ. значение, В"
 step "$(quoted "Расчет push button.")" focus "Расчет"
-step "$(quoted "10.8.")" focus "Амплитуда, В"
+step "$(box 10.8)" focus "Амплитуда, В"
 echo "a11y: all checks passed"
