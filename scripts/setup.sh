@@ -20,6 +20,8 @@ packages=(
   # end-to-end tests and start-up figures
   xvfb xauth openbox xdotool xclip x11-utils x11-apps procps
   libx11-dev xfonts-base
+  # the screen-reader test: a session bus, the AT-SPI bus, a client, Orca
+  dbus at-spi2-core python3-pyatspi orca
   # fuzzing and sanitizers
   clang-14 libclang-rt-14-dev
   # packaging and its checks
