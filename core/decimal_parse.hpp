@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "core/extended.hpp"
+#include "core/extended_bits.hpp"
+#include "core/fpu.hpp"
 
 namespace korvalt {
 
@@ -16,5 +18,11 @@ std::string TrimBlanks(std::string_view text);
 // Runs under the conversion floating-point mode and leaves the caller's
 // control word as it was and the x87 exception flags clear.
 Extended ParseDecimalText(std::string_view text);
+
+// The same conversion for a caller whose exception flags are clear (they are
+// clear again on return), with the value handed back as its bits: the common
+// texts are converted in integer arithmetic, and their value reaches the x87
+// only when the caller computes with it.
+ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear);
 
 }  // namespace korvalt

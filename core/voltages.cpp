@@ -1,33 +1,50 @@
 #include "core/voltages.hpp"
 
-#include <cmath>
-
-#include "core/fpu.hpp"
-
 namespace korvalt {
 
-Voltages CalculateVoltages(Extended n, Extended S, Extended N, Extended B0, Extended f) {
+namespace {
+
+// The tests and the products, inside the program's mode. Returns the
+// exception flags the products raised.
+std::uint16_t Compute(const ParameterValues& values, ScopedFpuMode& mode, Voltages* result) {
+  // The mode switch clobbers memory and the values are read from memory, so
+  // nothing below can be moved before it.
+  for (const Extended v : values) {
+    if (!(v > 0)) return 0;
+  }
+  const auto at = [&values](Parameter p) { return values[IndexOf(p)]; };
+  const Extended n = at(Parameter::PoleCount);
+  const Extended S = at(Parameter::PoleArea);
+  const Extended N = at(Parameter::TurnsPerCoil);
+  const Extended B0 = at(Parameter::PeakInduction);
+  const Extended f = at(Parameter::RotationFrequency);
+
+  Extended ed = kSqrt2 * f * n * n * N * B0 * S;
+  OrderX87(ed);  // Ed is rounded to an extended value in memory
+  Extended e0 = kSqrt2 * ed;
+  OrderX87(e0);  // both products are done before the flags are read
+  const std::uint16_t flags = mode.TakeFlags();
+  result->allPositive = true;
+  result->ed = ed;
+  result->e0 = e0;
+  return flags;
+}
+
+}  // namespace
+
+Voltages CalculateVoltages(const ParameterValues& values, FpuFlagsClear clear) {
   Voltages result;
-  if (!(n > 0) || !(S > 0) || !(N > 0) || !(B0 > 0) || !(f > 0)) return result;
-
-  // Flags raised before this point belong to someone else; the products'
-  // own are read back afterwards. The asm statements take the operands and
-  // results through memory so that the compiler cannot move the arithmetic
-  // across the flag handling.
-  ClearFpuExceptions();
-  Extended two = 2.0L;
-  asm volatile("" : "+m"(two), "+m"(n), "+m"(S), "+m"(N), "+m"(B0), "+m"(f));
-  const Extended sqrt2 = std::sqrt(two);
-  Extended ed = sqrt2 * f * n * n * N * B0 * S;
-  asm volatile("" : "+m"(ed));  // Ed is rounded to an extended value in memory
-  Extended e0 = sqrt2 * ed;
-  asm volatile("" : "+m"(e0));
-  RaisePendingFpuFault();
-
-  result.allPositive = true;
-  result.ed = ed;
-  result.e0 = e0;
+  std::uint16_t flags;
+  {
+    ScopedFpuMode mode(kProgramFpuControlWord, clear);
+    flags = Compute(values, mode, &result);
+  }  // the caller's word is back, the flags clear
+  RaiseFpuFault(flags);
   return result;
+}
+
+Voltages CalculateVoltages(const ParameterValues& values) {
+  return CalculateVoltages(values, ClearFpuFlags());
 }
 
 }  // namespace korvalt

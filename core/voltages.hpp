@@ -1,8 +1,15 @@
 #pragma once
 // The generator's output voltages.
 #include "core/extended.hpp"
+#include "core/fpu.hpp"
+#include "core/generator_parameters.hpp"
 
 namespace korvalt {
+
+// The extended value nearest to the square root of 2, which is what fsqrt
+// gives for 2.0 in 64-bit precision: 0xB504F333F9DE6484 * 2^-63 (the next bit
+// is 0, so it rounds down). A test compares it with the x87's square root.
+inline constexpr Extended kSqrt2 = 0x1.6A09E667F3BCC908p+0L;
 
 struct Voltages {
   bool allPositive = false;  // false: some parameter is zero or negative
@@ -10,11 +17,16 @@ struct Voltages {
   Extended e0 = 0;           // amplitude, volts
 };
 
-// Tests n, S, N, B0, f (in that order) for being greater than zero and, if
-// they all are, computes Ed = sqrt2 * f * n * n * N * B0 * S and E0 = sqrt2 * Ed
-// in extended precision, multiplying from the left. An overflow of the
-// products raises EOverflow ("Floating point overflow") before anything is
-// returned; an underflow is silent.
-Voltages CalculateVoltages(Extended n, Extended S, Extended N, Extended B0, Extended f);
+// Tests the parameters, in the order of kParameters, for being greater than
+// zero and, if they all are, computes Ed = sqrt2 * f * n * n * N * B0 * S and
+// E0 = sqrt2 * Ed in extended precision, multiplying from the left. Runs
+// under the program's floating-point mode whatever the caller's, and leaves
+// the caller's control word as it was and the exception flags clear. An
+// overflow of the products raises EOverflow ("Floating point overflow") after
+// that; an underflow is silent.
+Voltages CalculateVoltages(const ParameterValues& values);
+
+// The same, for a caller whose exception flags are clear.
+Voltages CalculateVoltages(const ParameterValues& values, FpuFlagsClear);
 
 }  // namespace korvalt
