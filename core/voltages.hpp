@@ -19,11 +19,14 @@ struct Voltages {
 
 // Tests the parameters, in the order of kParameters, for being greater than
 // zero and, if they all are, computes Ed = sqrt2 * f * n * n * N * B0 * S and
-// E0 = sqrt2 * Ed in extended precision, multiplying from the left. Runs
-// under the program's floating-point mode whatever the caller's, and leaves
-// the caller's control word as it was and the exception flags clear. An
-// overflow of the products raises EOverflow ("Floating point overflow") after
-// that; an underflow is silent.
+// E0 = sqrt2 * Ed in extended precision, multiplying from the left, each
+// product rounded to 64 bits. Where every parameter and every product is a
+// normal value, the products are done in integer arithmetic with the same
+// bits and the x87 is not touched. Otherwise they run on the x87 under the
+// program's floating-point mode whatever the caller's, and the caller's
+// control word comes back with the exception flags clear. An overflow of the
+// products raises EOverflow ("Floating point overflow") after that; an
+// underflow is silent.
 Voltages CalculateVoltages(const ParameterValues& values);
 
 // The same, for a caller whose exception flags are clear.

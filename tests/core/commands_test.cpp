@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,52 @@ TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
     EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
   }
   LoadFpuControlWord(kProgramFpuControlWord);
+}
+
+// Ed and E0 as the x87 forms them: each product rounded to 64 bits in turn.
+Voltages X87Products(const ParameterValues& v) {
+  Voltages r;
+  volatile Extended ed = std::sqrt(2.0L);
+  for (const Parameter p : {Parameter::RotationFrequency, Parameter::PoleCount,
+                            Parameter::PoleCount, Parameter::TurnsPerCoil,
+                            Parameter::PeakInduction, Parameter::PoleArea}) {
+    ed = ed * v[IndexOf(p)];
+  }
+  volatile Extended e0 = std::sqrt(2.0L) * ed;
+  r.ed = ed;
+  r.e0 = e0;
+  return r;
+}
+
+// Random parameters of every magnitude, many of them with products near the
+// ends of the extended range, where the results become denormal, zero or
+// overflow: the bits are those of the x87's own products, and an overflow is
+// an error exactly where the x87 overflows.
+TEST(CalculateVoltages, ProductsAreTheX87sOverTheWholeRange) {
+  std::mt19937_64 rng(20261222);
+  std::uniform_int_distribution<int> exponent(-2600, 2600);
+  for (int i = 0; i < 100000; ++i) {
+    ParameterValues v;
+    for (Extended& x : v) {
+      const int e = i % 3 == 0 ? exponent(rng) : exponent(rng) / 100;
+      x = std::ldexp(static_cast<Extended>(rng() | (1ULL << 63)) * 0x1p-63L, e);
+    }
+    LoadFpuControlWord(kProgramFpuControlWord);
+    ClearFpuExceptions();
+    const Voltages want = X87Products(v);
+    const bool overflow = (ReadFpuStatusWord() & kFpuFlagOverflow) != 0;
+    ClearFpuExceptions();
+    try {
+      const Voltages got = CalculateVoltages(v);
+      ASSERT_FALSE(overflow) << testing::Describe(want.ed);
+      ASSERT_TRUE(SameBits(got.ed, want.ed))
+          << testing::Describe(got.ed) << " vs " << testing::Describe(want.ed);
+      ASSERT_TRUE(SameBits(got.e0, want.e0))
+          << testing::Describe(got.e0) << " vs " << testing::Describe(want.e0);
+    } catch (const EOverflow&) {
+      ASSERT_TRUE(overflow) << testing::Describe(want.ed);
+    }
+  }
 }
 
 // The products start from a constant square root of 2; it must be the very
