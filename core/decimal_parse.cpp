@@ -188,14 +188,16 @@ bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
 
 }  // namespace
 
-std::string TrimBlanks(std::string_view text) {
+std::string_view TrimmedBlanks(std::string_view text) noexcept {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && IsBlank(s[begin])) ++begin;
   while (end > begin && IsBlank(s[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
+
+std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
 ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear flagsClear) {
   ScannedText scanned;

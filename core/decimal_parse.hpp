@@ -13,6 +13,9 @@ namespace korvalt {
 // (bytes compared as unsigned values; 127 and above are kept).
 std::string TrimBlanks(std::string_view text);
 
+// The same characters, as a view into `text`.
+std::string_view TrimmedBlanks(std::string_view text) noexcept;
+
 // Converts the whole text, or raises EConvertError with the message
 // "'<text>' is not a valid floating point value" (cut to 1023 characters).
 // Runs under the conversion floating-point mode and leaves the caller's

@@ -53,6 +53,30 @@ inline RoundedValue RoundedProduct(std::uint64_t a, std::uint64_t b) noexcept {
   return RoundToSignificand(static_cast<unsigned __int128>(a) * b);
 }
 
+// a * b, rounded, for a and b with their top bits set (two normal
+// significands): the product has 127 or 128 bits, so the rounding point is
+// always at bit 64 of the product, once it is normalised to 128 bits.
+inline RoundedValue RoundedProductOfSignificands(std::uint64_t a, std::uint64_t b) noexcept {
+  unsigned __int128 x = static_cast<unsigned __int128>(a) * b;
+  RoundedValue r;
+  r.exponent = 64;
+  if ((x >> 127) == 0) {
+    x <<= 1;
+    r.exponent = 63;
+  }
+  std::uint64_t sig = static_cast<std::uint64_t>(x >> 64);
+  const auto rest = static_cast<std::uint64_t>(x);
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  if (rest > kHalf || (rest == kHalf && (sig & 1))) {
+    if (++sig == 0) {  // 2^64: one bit more
+      sig = kHalf;
+      ++r.exponent;
+    }
+  }
+  r.significand = sig;
+  return r;
+}
+
 // The exact quotient and remainder of (u1 * 2^64 + u0) / d for a normalised d
 // (bit 63 set) and u1 < d, by one multiplication with the divisor's
 // reciprocal and at most two corrections (Moller and Granlund, algorithm 4).

@@ -18,8 +18,9 @@ void RunCalculate(GeneratorView& view) {
   // Each box is read only after the one before it has parsed.
   ParameterValues values;
   for (const ParameterSpec& spec : kParameters) {
-    const std::string text = TrimBlanks(view.InputText(spec.parameter));
-    StoreBits(ParseDecimalBits(text, flagsClear), values[IndexOf(spec.parameter)]);
+    const std::string text = view.InputText(spec.parameter);
+    StoreBits(ParseDecimalBits(TrimmedBlanks(text), flagsClear),
+              values[IndexOf(spec.parameter)]);
   }
 
   const Voltages v = CalculateVoltages(values, flagsClear);

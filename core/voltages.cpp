@@ -22,8 +22,8 @@ constexpr int kHighestSafeBiased = 0x7FFE;
 // a * b rounded once to 64 bits, ties to even: the x87 multiply at 64-bit
 // precision, as long as the result is a normal value. False where it might
 // not be.
-bool MultiplyInIntegers(Factor a, Factor b, Factor* product) noexcept {
-  const RoundedValue r = RoundedProduct(a.significand, b.significand);
+inline bool MultiplyInIntegers(Factor a, Factor b, Factor* product) noexcept {
+  const RoundedValue r = RoundedProductOfSignificands(a.significand, b.significand);
   // a * b = r.significand * 2^(r.exponent + a.exponent + b.exponent - 126).
   const int exponent = r.exponent + a.exponent + b.exponent - 63;
   const int biased = exponent + ExtendedBits::kExponentBias;
@@ -58,12 +58,12 @@ bool CalculateInIntegers(const ParameterValues& values, Voltages* result) noexce
   const Factor sqrt2 = {root.significand, root.Exponent()};
 
   // Ed = sqrt2 * f * n * n * N * B0 * S, from the left; E0 = sqrt2 * Ed.
-  Factor ed = sqrt2;
-  for (const Factor& x : {f, n, n, N, B0, S}) {
-    if (!MultiplyInIntegers(ed, x, &ed)) return false;
-  }
-  Factor e0;
-  if (!MultiplyInIntegers(sqrt2, ed, &e0)) return false;
+  Factor ed, e0;
+  const bool normal = MultiplyInIntegers(sqrt2, f, &ed) && MultiplyInIntegers(ed, n, &ed) &&
+                      MultiplyInIntegers(ed, n, &ed) && MultiplyInIntegers(ed, N, &ed) &&
+                      MultiplyInIntegers(ed, B0, &ed) && MultiplyInIntegers(ed, S, &ed) &&
+                      MultiplyInIntegers(sqrt2, ed, &e0);
+  if (!normal) return false;
 
   result->allPositive = true;
   StoreBits(ExtendedBits::Make(false, ed.significand, ed.exponent - 63), result->ed);

@@ -81,5 +81,32 @@ TEST(RoundedProduct, RoundsToNearestEven) {
   }
 }
 
+// The shortcut for two normal significands agrees with the general rounding,
+// on random pairs and on those whose product rounds on a tie or carries.
+TEST(RoundedProduct, OfSignificandsMatchesTheGeneralRounding) {
+  std::mt19937_64 rng(7);
+  constexpr std::uint64_t kTop = 1ULL << 63;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs = {
+      {kTop, kTop},    // exact, 127 bits
+      {~0ULL, ~0ULL},  // 128 bits, far from a tie
+      {kTop + 1, kTop + 1},
+      // (2^63 + 1)(2^63 + 2^62) and (2^63 + 3)(2^63 + 2^62): the dropped half
+      // is exactly 2^63, a tie, with an odd kept half.
+      {kTop + 1, 0xC000000000000000ULL},
+      {kTop | 3, 0xC000000000000000ULL},
+      {~0ULL, kTop + 1},  // 128 bits, just below a tie
+      // (2^63 + 1)(2^64 - 2) = 2^127 - 2: 127 ones, which round up into
+      // 2^127, one bit more.
+      {kTop + 1, ~0ULL - 1},
+  };
+  for (int i = 0; i < 100000; ++i) pairs.push_back({rng() | kTop, rng() | kTop});
+  for (const auto& [a, b] : pairs) {
+    const RoundedValue want = RoundedProduct(a, b);
+    const RoundedValue got = RoundedProductOfSignificands(a, b);
+    ASSERT_EQ(got.significand, want.significand) << a << " * " << b;
+    ASSERT_EQ(got.exponent, want.exponent) << a << " * " << b;
+  }
+}
+
 }  // namespace
 }  // namespace korvalt
