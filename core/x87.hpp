@@ -68,6 +68,26 @@ inline Extended SquareRoot(Extended x) noexcept {
   return x;
 }
 
+// fnstenv then fldenv: the whole x87 environment (control, status and tag
+// words, last instruction and operand), read without changing it; fnstenv
+// alone would also mask every exception. For tests of the start-up reset.
+struct FpuEnvironment {
+  std::uint16_t control, pad1, status, pad2, tags, pad3;
+  std::uint32_t rest[4];
+};
+inline FpuEnvironment ReadFpuEnvironment() noexcept {
+  FpuEnvironment env;
+  asm volatile("fnstenv %0\n\tfldenv %0" : "=m"(env) : : "memory");
+  return env;
+}
+
+// Leaves the unit dirty, as a faulty caller might: two values left on the
+// register stack and an invalid operation (0/0) flagged. Needs a control word
+// that masks invalid. For tests of the start-up reset.
+inline void LeaveFpuDirty() noexcept {
+  asm volatile("fldz\n\tfldz\n\tfdiv %%st(1), %%st\n\tfld1" : : : "memory");
+}
+
 // The one barrier. The x87 flags are sticky and shared: a status read sees
 // every operation issued before it, and a control word applies to every
 // operation issued after it. The compiler knows neither, and may move
