@@ -246,8 +246,7 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
   return out;
 }
 
-std::string FormatSignificant(Extended value, int precision, FpuFlagsClear flagsClear) {
-  const ExtendedBits bits = BitsOf(value);
+std::string FormatSignificant(ExtendedBits bits, int precision, FpuFlagsClear flagsClear) {
   if (bits.IsSpecial()) {
     if (!bits.IsInfinity()) return "NAN";
     return bits.IsNegative() ? "-INF" : "INF";
@@ -258,7 +257,7 @@ std::string FormatSignificant(Extended value, int precision, FpuFlagsClear flags
 }
 
 std::string FormatSignificant(Extended value, int precision) {
-  return FormatSignificant(value, precision, ClearFpuFlags());
+  return FormatSignificant(BitsOf(value), precision, ClearFpuFlags());
 }
 
 }  // namespace korvalt

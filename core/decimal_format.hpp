@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/extended.hpp"
+#include "core/extended_bits.hpp"
 #include "core/fpu.hpp"
 
 namespace korvalt {
@@ -28,7 +29,9 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
 // caller's control word as it was and the exception flags clear.
 std::string FormatSignificant(Extended value, int precision);
 
-// The same, for a caller whose exception flags are clear.
-std::string FormatSignificant(Extended value, int precision, FpuFlagsClear);
+// The same, for a caller whose exception flags are clear, with the value
+// given as its bits: a value written as bits and loaded into the x87 at once
+// waits for the stores, which costs more than the rest of a short format.
+std::string FormatSignificant(ExtendedBits value, int precision, FpuFlagsClear);
 
 }  // namespace korvalt

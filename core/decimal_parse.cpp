@@ -218,8 +218,26 @@ ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear flagsClear) {
   return BitsOf(value);
 }
 
+namespace {
+
+// The value of the bits in an x87 register. Built in memory from its two
+// parts, a value is loaded only once both stores have drained; a whole number
+// below 2^63 instead goes through one 64-bit integer, which the load takes
+// straight from the store. Converting an integer (fild) is exact and raises
+// no flag, whatever the precision control.
+Extended ToExtended(ExtendedBits bits) noexcept {
+  const int x = bits.Exponent();
+  if (bits.IsNormal() && x >= 0 && x <= 62 && (bits.significand << (x + 1)) == 0) {
+    const auto whole = static_cast<std::int64_t>(bits.significand >> (63 - x));
+    return static_cast<Extended>(bits.IsNegative() ? -whole : whole);
+  }
+  return FromBits(bits);
+}
+
+}  // namespace
+
 Extended ParseDecimalText(std::string_view text) {
-  return FromBits(ParseDecimalBits(text, ClearFpuFlags()));
+  return ToExtended(ParseDecimalBits(text, ClearFpuFlags()));
 }
 
 }  // namespace korvalt

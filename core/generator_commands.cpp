@@ -31,8 +31,8 @@ void RunCalculate(GeneratorView& view) {
     return;
   }
   // Both texts are made before the first is written.
-  const std::string ed = FormatSignificant(v.ed, kResultDigits, flagsClear);
-  const std::string e0 = FormatSignificant(v.e0, kResultDigits, flagsClear);
+  const std::string ed = FormatSignificant(BitsOf(v.ed), kResultDigits, flagsClear);
+  const std::string e0 = FormatSignificant(BitsOf(v.e0), kResultDigits, flagsClear);
   view.SetOutputText(OutputBox::Ed, ed);
   view.SetOutputText(OutputBox::E0, e0);
   view.SetOutputText(OutputBox::Ready, kReadyText);

@@ -102,6 +102,8 @@ std::uint16_t CalculateOnX87(const ParameterValues& values, ScopedFpuMode& mode,
 
 Voltages CalculateVoltages(const ParameterValues& values, FpuFlagsClear clear) {
   Voltages result;
+  StoreBits(ExtendedBits{}, result.ed);
+  StoreBits(ExtendedBits{}, result.e0);
   if (CalculateInIntegers(values, &result)) return result;  // no x87: the flags stay clear
   std::uint16_t flags;
   {

@@ -11,10 +11,13 @@ namespace korvalt {
 // is 0, so it rounds down). A test compares it with the x87's square root.
 inline constexpr Extended kSqrt2 = 0x1.6A09E667F3BCC908p+0L;
 
+// Ed and E0 are written by CalculateVoltages as bits, never through the x87,
+// and so have no initialisers of their own: an x87 store of a zero followed
+// by the load of the same value stalls. Both are +0 when allPositive is false.
 struct Voltages {
   bool allPositive = false;  // false: some parameter is zero or negative
-  Extended ed = 0;           // effective (RMS) value, volts
-  Extended e0 = 0;           // amplitude, volts
+  Extended ed;               // effective (RMS) value, volts
+  Extended e0;               // amplitude, volts
 };
 
 // Tests the parameters, in the order of kParameters, for being greater than
