@@ -1,7 +1,5 @@
 #include "core/decimal_format.hpp"
 
-#include <cstring>
-
 #include "core/extended_bits.hpp"
 #include "core/extended_rounding.hpp"
 #include "core/fpu.hpp"

@@ -137,6 +137,10 @@ inline RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noexcep
 // bits as the x87 gives for m times or divided by the exact power 10^|e|.
 // 10^e = 5^e * 2^e, and the power of two only moves the exponent.
 inline RoundedValue RoundedScaleByPowerOfTen(std::uint64_t m, int e) noexcept {
+  if (e == 0) {  // a whole number: exact, only normalised
+    const int z = __builtin_clzll(m);
+    return {m << z, -z};
+  }
   RoundedValue r = e >= 0 ? RoundedProduct(m, kPowersOfFive[static_cast<std::size_t>(e)])
                           : RoundedQuotientByPowerOfFive(m, -e);
   r.exponent += e;

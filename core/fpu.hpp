@@ -9,38 +9,34 @@
 
 namespace korvalt {
 
-// x87 control word, bit by bit:
-//   bits 0-5   exception masks; a set bit makes that exception silent (the
-//              result is the default one: NaN, infinity, a denormal, the
-//              rounded value) and only raises its sticky flag;
+// The six x87 exceptions. Each owns one bit, at the same position in both
+// words: in the status word it is the exception's sticky flag, raised by any
+// operation that meets it; in the control word it is the exception's mask,
+// and a set mask makes the exception silent (the result is the default one:
+// NaN, infinity, a denormal, the rounded value) where a clear one traps.
+inline constexpr std::uint16_t kFpuFlagInvalid = 0x0001;     // 0/0, sqrt(-1), inf - inf
+inline constexpr std::uint16_t kFpuFlagDenormal = 0x0002;    // a denormal operand
+inline constexpr std::uint16_t kFpuFlagZeroDivide = 0x0004;  // x / 0 for finite x != 0
+inline constexpr std::uint16_t kFpuFlagOverflow = 0x0008;    // a result above the range
+inline constexpr std::uint16_t kFpuFlagUnderflow = 0x0010;   // a tiny, inexact result
+inline constexpr std::uint16_t kFpuFlagPrecision = 0x0020;   // any rounded result
+inline constexpr std::uint16_t kFpuAllMasks = 0x003F;        // all six, in the control word
+// Status word only: a push onto a full or a pop from an empty register stack.
+inline constexpr std::uint16_t kFpuFlagStackFault = 0x0040;
+inline constexpr std::uint16_t kFpuAllFlags = kFpuAllMasks | kFpuFlagStackFault;
+
+// The rest of the control word:
 //   bit 6      reserved; the unit reports it as 1 whatever was loaded;
 //   bits 8-9   precision of the significand: 00 24 bits, 10 53 bits, 11 64;
 //   bits 10-11 rounding: 00 to nearest (ties to even), 01 down, 10 up,
 //              11 toward zero;
 //   bit 12     infinity control of the 8087 and 80287; ignored since, kept
 //              only because the classic word sets it.
-inline constexpr std::uint16_t kFpuMaskInvalid = 0x0001;     // 0/0, sqrt(-1), inf - inf
-inline constexpr std::uint16_t kFpuMaskDenormal = 0x0002;    // a denormal operand
-inline constexpr std::uint16_t kFpuMaskZeroDivide = 0x0004;  // x / 0 for finite x != 0
-inline constexpr std::uint16_t kFpuMaskOverflow = 0x0008;    // a result above the range
-inline constexpr std::uint16_t kFpuMaskUnderflow = 0x0010;   // a tiny, inexact result
-inline constexpr std::uint16_t kFpuMaskPrecision = 0x0020;   // any rounded result
-inline constexpr std::uint16_t kFpuAllMasks = 0x003F;
-inline constexpr std::uint16_t kFpuReservedBit6 = 0x0040;
+inline constexpr std::uint16_t kFpuPrecisionBits = 0x0300;
 inline constexpr std::uint16_t kFpuPrecision64 = 0x0300;
+inline constexpr std::uint16_t kFpuRoundingBits = 0x0C00;
 inline constexpr std::uint16_t kFpuRoundToNearest = 0x0000;
 inline constexpr std::uint16_t kFpuInfinityControl = 0x1000;
-
-// x87 status word exception flags (the same bit positions as the masks) and
-// the stack-fault flag.
-inline constexpr std::uint16_t kFpuFlagInvalid = 0x0001;
-inline constexpr std::uint16_t kFpuFlagDenormal = 0x0002;
-inline constexpr std::uint16_t kFpuFlagZeroDivide = 0x0004;
-inline constexpr std::uint16_t kFpuFlagOverflow = 0x0008;
-inline constexpr std::uint16_t kFpuFlagUnderflow = 0x0010;
-inline constexpr std::uint16_t kFpuFlagPrecision = 0x0020;
-inline constexpr std::uint16_t kFpuFlagStackFault = 0x0040;
-inline constexpr std::uint16_t kFpuAllFlags = 0x007F;
 
 // The classic start-up word of the calculator's platform: 64-bit significand,
 // round to nearest, infinity control set; invalid operation, division by zero
@@ -50,8 +46,8 @@ inline constexpr std::uint16_t kFpuAllFlags = 0x007F;
 // tests and fuzzers load it as a caller's mode that traps at once if a
 // conversion forgets to mask.
 inline constexpr std::uint16_t kStartupFpuControlWord =
-    kFpuInfinityControl | kFpuPrecision64 | kFpuRoundToNearest | kFpuMaskDenormal |
-    kFpuMaskUnderflow | kFpuMaskPrecision;
+    kFpuInfinityControl | kFpuPrecision64 | kFpuRoundToNearest |
+    /* masked: */ kFpuFlagDenormal | kFpuFlagUnderflow | kFpuFlagPrecision;
 static_assert(kStartupFpuControlWord == 0x1332);
 
 // The faults that the start-up word unmasks: the program reports these, from
@@ -73,9 +69,11 @@ inline constexpr std::uint16_t kConversionFpuControlWord = kProgramFpuControlWor
 static_assert(kConversionFpuControlWord == kProgramFpuControlWord);
 
 // Compares two control words on the bits that mean something (0-5 and 8-12),
-// ignoring the reserved bit 6 that reads back as 1.
+// ignoring the reserved bits, bit 6 among them, which reads back as 1.
 constexpr bool SameFpuControlWord(std::uint16_t a, std::uint16_t b) noexcept {
-  return ((a ^ b) & ~kFpuReservedBit6 & 0x1F7F) == 0;
+  constexpr std::uint16_t kMeaningful =
+      kFpuAllMasks | kFpuPrecisionBits | kFpuRoundingBits | kFpuInfinityControl;
+  return ((a ^ b) & kMeaningful) == 0;
 }
 
 // A caller's promise that the x87 exception flags are clear. A function that
@@ -122,12 +120,6 @@ class ScopedFpuMode {
   std::uint16_t saved_;
   std::uint16_t loaded_;
   bool flagsTaken_ = false;
-};
-
-// The mode of the number conversions (kConversionFpuControlWord).
-class ConversionFpuMode : public ScopedFpuMode {
- public:
-  ConversionFpuMode() noexcept : ScopedFpuMode(kConversionFpuControlWord) {}
 };
 
 }  // namespace korvalt
