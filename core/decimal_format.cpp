@@ -117,24 +117,6 @@ std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent,
   return whole;
 }
 
-// digits / 10^j for 0 <= j <= 16. Every case divides by a constant, which
-// the compiler turns into a multiplication; a division by a variable power
-// would cost ten times as much.
-std::uint64_t DivideByPowerOfTen(std::uint64_t digits, int j) noexcept {
-  switch (j) {
-#define KORVALT_CASE(k) \
-  case k:               \
-    return digits / kIntegerPowersOfTen[k];
-    KORVALT_CASE(0) KORVALT_CASE(1) KORVALT_CASE(2) KORVALT_CASE(3) KORVALT_CASE(4)
-    KORVALT_CASE(5) KORVALT_CASE(6) KORVALT_CASE(7) KORVALT_CASE(8) KORVALT_CASE(9)
-    KORVALT_CASE(10) KORVALT_CASE(11) KORVALT_CASE(12) KORVALT_CASE(13) KORVALT_CASE(14)
-    KORVALT_CASE(15) KORVALT_CASE(16)
-#undef KORVALT_CASE
-    default:  // never: the precision is clamped to 2..18
-      __builtin_unreachable();
-  }
-}
-
 // The decimal form from the value's bits, for a caller whose exception flags
 // are clear; they are clear again on return.
 DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
@@ -159,7 +141,7 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
 
   // Half up on the decimal digits: only digit P+1 decides.
   if (p < kMaxPrecision) {
-    digits = DivideByPowerOfTen(digits, 17 - p);  // d1 .. d(P+1)
+    digits = DivideByPowerOfTen(digits, static_cast<std::size_t>(17 - p));  // d1 .. d(P+1)
     const std::uint64_t next = digits % 10;
     digits /= 10;
     if (next >= 5 && ++digits == kIntegerPowersOfTen[static_cast<std::size_t>(p)]) {
@@ -244,7 +226,11 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
   return out;
 }
 
-std::string FormatSignificant(ExtendedBits bits, int precision, FpuFlagsClear flagsClear) {
+namespace {
+
+// Both stages from the bits; the two public entries share it inline.
+inline std::string FormatBits(const ExtendedBits& bits, int precision,
+                              FpuFlagsClear flagsClear) {
   if (bits.IsSpecial()) {
     if (!bits.IsInfinity()) return "NAN";
     return bits.IsNegative() ? "-INF" : "INF";
@@ -254,8 +240,15 @@ std::string FormatSignificant(ExtendedBits bits, int precision, FpuFlagsClear fl
                            numberSettings.decimalSeparator);
 }
 
+}  // namespace
+
+std::string FormatSignificant(ExtendedBits bits, int precision, FpuFlagsClear flagsClear) {
+  return FormatBits(bits, precision, flagsClear);
+}
+
 std::string FormatSignificant(Extended value, int precision) {
-  return FormatSignificant(BitsOf(value), precision, ClearFpuFlags());
+  const FpuFlagsClear flagsClear = ClearFpuFlags();
+  return FormatBits(BitsOf(value), precision, flagsClear);
 }
 
 }  // namespace korvalt

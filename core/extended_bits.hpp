@@ -67,10 +67,12 @@ struct ExtendedBits {
   constexpr bool operator==(const ExtendedBits&) const = default;
 };
 
-inline ExtendedBits BitsOf(Extended value) noexcept {
+// Reads exactly the ten bytes of the value, as an 8-byte and a 2-byte load.
+// A wider load that also took the padding after them could not be served
+// from a just-made 10-byte store of the value and would wait for it.
+inline ExtendedBits BitsOf(const Extended& value) noexcept {
+  const auto* raw = reinterpret_cast<const unsigned char*>(&value);
   ExtendedBits bits;
-  unsigned char raw[sizeof(Extended)];
-  std::memcpy(raw, &value, sizeof raw);
   std::memcpy(&bits.significand, raw, 8);
   std::memcpy(&bits.signExponent, raw + 8, 2);
   return bits;

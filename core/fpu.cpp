@@ -16,11 +16,6 @@ void LoadIfDifferent(std::uint16_t current, std::uint16_t wanted) noexcept {
 
 }  // namespace
 
-FpuFlagsClear ClearFpuFlags() noexcept {
-  ClearFlagsIfSet(ReadFpuStatusWord());
-  return FpuFlagsClear{};
-}
-
 void RaiseFpuFault(std::uint16_t status) {
   const std::uint16_t fault = status & kFpuReportedFaults;
   if (fault & kFpuFlagInvalid) throw EInvalidOp("Invalid floating point operation");

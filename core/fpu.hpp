@@ -85,8 +85,12 @@ struct FpuFlagsClear {
 };
 
 // Leaves the exception flags clear: reads the status word and clears it only
-// when a flag is set (clearing costs several reads).
-FpuFlagsClear ClearFpuFlags() noexcept;
+// when a flag is set (clearing costs several reads). Inline, as the first
+// step of every public conversion.
+inline FpuFlagsClear ClearFpuFlags() noexcept {
+  if (ReadFpuStatusWord() & kFpuAllFlags) ClearFpuExceptions();
+  return FpuFlagsClear{};
+}
 
 // Raises the error of the first of invalid (EInvalidOp "Invalid floating point
 // operation"), zero-divide (EZeroDivide "Floating point division by zero") and

@@ -79,6 +79,38 @@ inline constexpr auto kExactPowersOfTen = [] {
   return p;
 }();
 
+// Division of a number below 2^60 (every 18-digit decimal is) by 10^j, j <= 19,
+// as one multiplication and a shift: with l = ceil(log2 10^j) and
+// m = ceil(2^(60 + l) / 10^j), floor(x / 10^j) = floor(x * m / 2^(60 + l))
+// for every x < 2^60 (Granlund and Montgomery, "Division by invariant
+// integers using multiplication", 1994, theorem 4.2: m * 10^j - 2^(60 + l)
+// is below 10^j <= 2^l). m < 2^61, so x * m fits 128 bits.
+inline constexpr int kReciprocalNumeratorBits = 60;
+
+struct PowerOfTenReciprocal {
+  std::uint64_t multiplier;  // m
+  int shift;                 // 60 + l
+};
+
+inline constexpr auto kPowerOfTenReciprocals = [] {
+  std::array<PowerOfTenReciprocal, 20> t{};
+  for (std::size_t j = 0; j < t.size(); ++j) {
+    const std::uint64_t d = kIntegerPowersOfTen[j];
+    int l = 0;
+    while (l < 64 && (std::uint64_t{1} << l) < d) ++l;
+    const unsigned __int128 scale = static_cast<unsigned __int128>(1)
+                                    << (kReciprocalNumeratorBits + l);
+    t[j] = {static_cast<std::uint64_t>((scale + d - 1) / d), kReciprocalNumeratorBits + l};
+  }
+  return t;
+}();
+
+// floor(x / 10^j) for x < 2^60.
+constexpr std::uint64_t DivideByPowerOfTen(std::uint64_t x, std::size_t j) noexcept {
+  const PowerOfTenReciprocal& r = kPowerOfTenReciprocals[j];
+  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * r.multiplier) >> r.shift);
+}
+
 // Reciprocals for dividing by 5^k without a divide instruction (the 2-by-1
 // division of Moller and Granlund, "Improved division by invariant
 // integers", 2011). For the divisor normalised to d = 5^k * 2^z with its top
