@@ -108,5 +108,29 @@ TEST(RoundedProduct, OfSignificandsMatchesTheGeneralRounding) {
   }
 }
 
+// The formatter cuts its 18 digits by a multiplication with a reciprocal.
+// The cases that break a reciprocal one unit short are the exact multiples of
+// the divisor (and one below them); the numerators run up to 2^60 - 1, beyond
+// every 18-digit number.
+TEST(DivideByPowerOfTen, ExactBelow2To60) {
+  std::mt19937_64 rng(11);
+  constexpr std::uint64_t kLimit = 1ULL << 60;
+  for (std::size_t j = 0; j < kPowerOfTenReciprocals.size(); ++j) {
+    const std::uint64_t d = kIntegerPowersOfTen[j];
+    std::vector<std::uint64_t> xs = {0, 1, kLimit - 1, d - 1, d, d + 1};
+    for (int i = 0; i < 2000; ++i) {
+      const std::uint64_t x = rng() % kLimit;
+      xs.push_back(x);
+      const std::uint64_t multiple = x / d * d;
+      xs.push_back(multiple);
+      if (multiple > 0) xs.push_back(multiple - 1);
+    }
+    for (const std::uint64_t x : xs) {
+      if (x >= kLimit) continue;
+      ASSERT_EQ(DivideByPowerOfTen(x, j), x / d) << x << " / 10^" << j;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvalt
