@@ -14,6 +14,7 @@
 #include "app/title.hpp"
 #include "core/errors.hpp"
 #include "core/resources.hpp"
+#include "core/utf8.hpp"
 
 namespace korvalt {
 

@@ -5,8 +5,7 @@
 namespace korvalt {
 
 void ResetFpuMode() noexcept {
-  // fninit loads 0x037F and empties the stack; the flags it leaves clear.
-  asm volatile("fninit" : : : "memory");
+  ResetFpu();  // empty register stack, clear flags, control word 0x037F
   LoadFpuControlWord(kProgramFpuControlWord);
   ClearFpuExceptions();
 }

@@ -63,9 +63,11 @@ void ParseFromChars(benchmark::State& state, std::string text) {
 
 // The five initial texts of the window, one after another, as Calculate
 // parses them.
-const std::array<std::string, 5> kInitialTexts = {korvalt::kInitialM, korvalt::kInitialS,
-                                                  korvalt::kInitialN, korvalt::kInitialB0,
-                                                  korvalt::kInitialF};
+const std::array<std::string, korvalt::kParameterCount> kInitialTexts = [] {
+  std::array<std::string, korvalt::kParameterCount> texts;
+  for (const auto& spec : korvalt::kParameters) texts[IndexOf(spec.parameter)] = spec.initialText;
+  return texts;
+}();
 
 void ParseOursInitialFive(benchmark::State& state) {
   for (auto _ : state) {
@@ -102,7 +104,7 @@ const NamedValue kFormatInputs[] = {
 void FormatOurs(benchmark::State& state, Extended value) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
-    std::string s = korvalt::FormatSignificant(value, 4);
+    std::string s = korvalt::FormatSignificant(value, korvalt::kResultDigits);
     benchmark::DoNotOptimize(s.data());
   }
 }
@@ -129,8 +131,8 @@ void FormatToChars(benchmark::State& state, Extended value) {
 
 class InitialView : public korvalt::GeneratorView {
  public:
-  std::string InputText(korvalt::InputBox box) const override {
-    return kInitialTexts[static_cast<int>(box)];
+  std::string InputText(korvalt::Parameter p) const override {
+    return kInitialTexts[IndexOf(p)];
   }
   void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
     outputs_[static_cast<int>(box)] = text;

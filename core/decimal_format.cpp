@@ -1,7 +1,6 @@
 #include "core/decimal_format.hpp"
 
-#include <cstring>
-
+#include "core/extended_bits.hpp"
 #include "core/extended_rounding.hpp"
 #include "core/fpu.hpp"
 #include "core/number_settings.hpp"
@@ -20,39 +19,8 @@ constexpr int ClampPrecision(int precision) {
                                      : precision;
 }
 
-// 10^0 .. 10^19 as integers.
-constexpr std::uint64_t kIntegerPowersOfTen[20] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
-
-// 10^0 .. 10^27: all exact in the extended format (5^27 < 2^64).
-constexpr Extended kExactPowersOfTen[28] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
-};
-
 Extended PowerOfTen(unsigned a) noexcept {
-  return a < 28 ? kExactPowersOfTen[a] : PowerOfTenFromTables(a);
+  return a <= kLargestExactPowerOfTen ? kExactPowersOfTen[a] : PowerOfTenFromTables(a);
 }
 
 // m * 10^s. A factor above the extended range (s beyond 4932, only for
@@ -66,37 +34,11 @@ Extended ScaleByPowerOfTen(Extended m, int s) noexcept {
   return m * PowerOfTen(static_cast<unsigned>(s));
 }
 
-// Rounds to a whole number in the current rounding mode (nearest, ties to
-// even, under the conversion mode).
-Extended RoundToWhole(Extended x) noexcept {
-  asm("frndint" : "+t"(x));
-  return x;
-}
-
-// A whole number from 0 to 2^63 - 1 as an integer. fistp stores it exactly
-// in any rounding mode, unlike a C++ cast, which would switch the control
-// word to truncation and back.
-std::uint64_t WholeToInteger(Extended x) noexcept {
-  std::int64_t r;
-  asm("fistpll %0" : "=m"(r) : "t"(x) : "st");
-  return static_cast<std::uint64_t>(r);
-}
-
-struct ExtendedBits {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-};
-
-ExtendedBits BitsOf(Extended value) noexcept {
-  ExtendedBits bits;
-  unsigned char raw[sizeof(Extended)];
-  std::memcpy(raw, &value, sizeof raw);
-  std::memcpy(&bits.significand, raw, 8);
-  std::memcpy(&bits.signExponent, raw + 8, 2);
-  return bits;
-}
-
-// floor(b * log10(2)), exact for every binary exponent of the extended range.
+// floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
+// floor(646456993.2459...) = 646456993. The truncation of c shifts the
+// product by less than 0.25 * |b| * 2^-31, which is smaller than the distance
+// of b * log10(2) from the nearest integer for every |b| below 70777 (checked
+// exhaustively): far beyond the binary exponents of the extended range.
 constexpr int FloorLog10OfPowerOfTwo(int b) {
   return static_cast<int>((static_cast<std::int64_t>(b) * 646456993) >> 31);
 }
@@ -116,7 +58,7 @@ bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
   int e = FloorLog10OfPowerOfTwo(b) + 1;
   for (int pass = 0; pass < kEstimatePasses; ++pass) {
     const int s = 18 - e;
-    if (s < -27 || s > 27) return false;
+    if (s < -kLargestExactPowerOfTen || s > kLargestExactPowerOfTen) return false;
     const RoundedValue m = RoundedScaleByPowerOfTen(significand, s);
     const int shift = -(m.exponent + b - 63);  // m = significand * 2^-shift
     if (shift < 0) {
@@ -148,12 +90,13 @@ bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
   return false;
 }
 
-std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent) noexcept {
+std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent,
+                                FpuFlagsClear flagsClear) noexcept {
   int e = FloorLog10OfPowerOfTwo(b) + 1;
   std::uint64_t whole;
   {
-    ConversionFpuMode mode;
-    asm volatile("" : "+m"(magnitude), "+m"(e) : : "memory");
+    ScopedFpuMode mode(kConversionFpuControlWord, flagsClear);
+    OrderX87(magnitude, e);
     Extended m = 0;
     for (int pass = 0; pass < kEstimatePasses; ++pass) {
       m = RoundToWhole(ScaleByPowerOfTen(magnitude, 18 - e));
@@ -167,42 +110,29 @@ std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent) noexce
     }
     if (!(m >= 1e17L)) m = 1e17L;
     if (!(m <= 1e18L)) m = 1e18L;
-    whole = WholeToInteger(m);
-    asm volatile("" : "+m"(whole) : : "memory");
+    whole = static_cast<std::uint64_t>(WholeToInteger(m));
+    OrderX87(whole);
   }
   *exponent = e;
   return whole;
 }
 
-// Leaves the x87 exception flags clear when no x87 arithmetic has run since
-// the status word was read; fnclex, which is slow, only when one was set.
-void LeaveFpuFlagsClear(std::uint16_t statusOnEntry) noexcept {
-  if (statusOnEntry & kFpuAllFlags) ClearFpuExceptions();
-}
-
-// The decimal form from the value's bits; statusOnEntry is the status word
-// read before any x87 work of the call.
+// The decimal form from the value's bits, for a caller whose exception flags
+// are clear; they are clear again on return.
 DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
-                              std::uint16_t statusOnEntry) noexcept {
+                              FpuFlagsClear flagsClear) noexcept {
   const int p = ClampPrecision(precision);
   DecimalForm form;
-  const int biased = bits.signExponent & 0x7FFF;
   // Zero and denormals, and (never passed by the program) infinities, NaNs
   // and unnormals, which have no decimal form: all give the zero form.
-  if (biased == 0 || biased == 0x7FFF || (bits.significand >> 63) == 0) {
-    LeaveFpuFlagsClear(statusOnEntry);
-    return form;
-  }
+  if (!bits.IsNormal()) return form;
 
-  const bool negative = (bits.signExponent & 0x8000) != 0;
-  const int b = biased - 16383;
+  const int b = bits.Exponent();
   int e = 0;
   std::uint64_t digits = 0;
-  if (EighteenDigitsExact(bits.significand, b, &e, &digits)) {
-    LeaveFpuFlagsClear(statusOnEntry);
-  } else {
-    // Under the conversion mode, which clears the flags on the way out.
-    digits = EighteenDigitsX87(MakeExtended(false, bits.significand, b - 63), b, &e);
+  if (!EighteenDigitsExact(bits.significand, b, &e, &digits)) {
+    digits = EighteenDigitsX87(FromBits(ExtendedBits::Make(false, bits.significand, b - 63)), b,
+                               &e, flagsClear);
   }
   if (digits == kIntegerPowersOfTen[18]) {
     digits = kIntegerPowersOfTen[17];
@@ -211,13 +141,11 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
 
   // Half up on the decimal digits: only digit P+1 decides.
   if (p < kMaxPrecision) {
-    // d1 .. d(P+1). The program always asks for 4 digits: a constant
-    // divisor there becomes a multiplication.
-    digits = p == 4 ? digits / kIntegerPowersOfTen[13] : digits / kIntegerPowersOfTen[17 - p];
+    digits = DivideByPowerOfTen(digits, static_cast<std::size_t>(17 - p));  // d1 .. d(P+1)
     const std::uint64_t next = digits % 10;
     digits /= 10;
-    if (next >= 5 && ++digits == kIntegerPowersOfTen[p]) {
-      digits = kIntegerPowersOfTen[p - 1];
+    if (next >= 5 && ++digits == kIntegerPowersOfTen[static_cast<std::size_t>(p)]) {
+      digits = kIntegerPowersOfTen[static_cast<std::size_t>(p - 1)];
       ++e;
     }
   }
@@ -238,15 +166,15 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
   while (form.digits[count - 1] == '0') form.digits[--count] = '\0';
   form.count = static_cast<std::uint8_t>(count);
   form.exponent = static_cast<std::int16_t>(e);
-  form.negative = negative;
+  form.negative = bits.IsNegative();
   return form;
 }
 
 }  // namespace
 
 DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
-  const std::uint16_t statusOnEntry = FpuStatusWordInline();
-  return DecimalFormOfBits(BitsOf(value), precision, statusOnEntry);
+  const FpuFlagsClear flagsClear = ClearFpuFlags();
+  return DecimalFormOfBits(BitsOf(value), precision, flagsClear);
 }
 
 std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
@@ -298,20 +226,29 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
   return out;
 }
 
-std::string FormatSignificant(Extended value, int precision) {
-  const std::uint16_t statusOnEntry = FpuStatusWordInline();
-  const ExtendedBits bits = BitsOf(value);
-  if ((bits.signExponent & 0x7FFF) == 0x7FFF) {
-    LeaveFpuFlagsClear(statusOnEntry);
-    if ((bits.significand << 1) != 0) return "NAN";
-    return (bits.signExponent & 0x8000) ? "-INF" : "INF";
+namespace {
+
+// Both stages from the bits; the two public entries share it inline.
+inline std::string FormatBits(const ExtendedBits& bits, int precision,
+                              FpuFlagsClear flagsClear) {
+  if (bits.IsSpecial()) {
+    if (!bits.IsInfinity()) return "NAN";
+    return bits.IsNegative() ? "-INF" : "INF";
   }
-  if ((bits.signExponent & 0x7FFF) != 0 && (bits.significand >> 63) == 0) {
-    LeaveFpuFlagsClear(statusOnEntry);
-    return "NAN";
-  }
-  return LayoutDecimalForm(DecimalFormOfBits(bits, precision, statusOnEntry), precision,
+  if (bits.BiasedExponent() != 0 && !bits.IsNormal()) return "NAN";  // an unnormal
+  return LayoutDecimalForm(DecimalFormOfBits(bits, precision, flagsClear), precision,
                            numberSettings.decimalSeparator);
+}
+
+}  // namespace
+
+std::string FormatSignificant(ExtendedBits bits, int precision, FpuFlagsClear flagsClear) {
+  return FormatBits(bits, precision, flagsClear);
+}
+
+std::string FormatSignificant(Extended value, int precision) {
+  const FpuFlagsClear flagsClear = ClearFpuFlags();
+  return FormatBits(BitsOf(value), precision, flagsClear);
 }
 
 }  // namespace korvalt

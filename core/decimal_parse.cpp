@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/errors.hpp"
+#include "core/extended_bits.hpp"
 #include "core/extended_rounding.hpp"
 #include "core/fpu.hpp"
 #include "core/number_settings.hpp"
@@ -117,10 +118,10 @@ Extended AccumulateDigits(Extended v, const unsigned char* s, std::size_t i,
 
 // The value of a scanned text; false on overflow or an invalid operation.
 // Runs under the conversion mode, which the caller has set up.
-bool ConvertScanned(std::string_view text, ScannedText t, Extended* result) {
+bool ConvertScanned(std::string_view text, ScannedText t, ScopedFpuMode& mode, Extended* result) {
   // Everything below reads t through memory after this point, so no
   // arithmetic can be hoisted above the mode switch.
-  asm volatile("" : "+m"(t) : : "memory");
+  OrderX87(t);
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
 
   Extended v = static_cast<Extended>(t.head);
@@ -154,12 +155,10 @@ bool ConvertScanned(std::string_view text, ScannedText t, Extended* result) {
   }
   if (t.negative) v = -v;
 
-  // v goes through memory before the status word is read, so every
-  // operation above has finished by then.
-  asm volatile("" : "+m"(v) : : "memory");
-  const std::uint16_t status = ReadFpuStatusWord();
+  OrderX87(v);  // every operation above is done before the flags are read
+  const std::uint16_t flags = mode.TakeFlags();
   *result = v;
-  return !factorOverflow && (status & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0;
+  return !factorOverflow && (flags & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0;
 }
 
 // The common case: every digit fits the 64-bit head and the combined
@@ -168,14 +167,17 @@ bool ConvertScanned(std::string_view text, ScannedText t, Extended* result) {
 // correctly rounded operation is done in integer arithmetic without the x87
 // (see core/extended_rounding.hpp), giving the same bits. No overflow or
 // invalid operation is possible.
-bool ConvertCommonCase(const ScannedText& t, Extended* result) noexcept {
+bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
   const std::size_t digits = (t.intEnd - t.intBegin) + (t.fracEnd - t.fracBegin);
-  if (t.headDigits != digits || t.exponent < -27 || t.exponent > 27) return false;
+  if (t.headDigits != digits || t.exponent < -kLargestExactPowerOfTen ||
+      t.exponent > kLargestExactPowerOfTen) {
+    return false;
+  }
   if (t.head == 0) {
-    *result = MakeExtended(t.negative, 0, 0);
+    *result = ExtendedBits::Make(t.negative, 0, 0);
   } else {
     const RoundedValue r = RoundedScaleByPowerOfTen(t.head, static_cast<int>(t.exponent));
-    *result = MakeExtended(t.negative, r.significand, r.exponent);
+    *result = ExtendedBits::Make(t.negative, r.significand, r.exponent);
   }
   return true;
 }
@@ -186,40 +188,56 @@ bool ConvertCommonCase(const ScannedText& t, Extended* result) noexcept {
 
 }  // namespace
 
-std::string TrimBlanks(std::string_view text) {
+std::string_view TrimmedBlanks(std::string_view text) noexcept {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && IsBlank(s[begin])) ++begin;
   while (end > begin && IsBlank(s[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
 
-Extended ParseDecimalText(std::string_view text) {
-  // Read first: its latency overlaps the integer work of the common case.
-  const std::uint16_t statusOnEntry = FpuStatusWordInline();
+std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
+
+ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear flagsClear) {
   ScannedText scanned;
   bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
+  ExtendedBits bits;
+  // No x87 work on this path: the flags stay clear and the caller's mode
+  // does not matter.
+  if (accepted && ConvertCommonCase(scanned, &bits)) return bits;
   Extended value = 0;
-  if (accepted && ConvertCommonCase(scanned, &value)) {
-    // No x87 arithmetic ran, so the caller's mode does not matter and the
-    // flags are as on entry: fnclex, which is slow, is paid only when the
-    // caller left one set.
-    if (statusOnEntry & kFpuAllFlags) ClearFpuExceptions();
-    return value;
-  }
   if (accepted) {
-    // Clears the flags, saves the caller's control word and loads the
-    // conversion mode; on leaving the block clears the flags again and
-    // restores the caller's word, before any error is raised.
-    ConversionFpuMode mode;
-    accepted = ConvertScanned(text, scanned, &value);
+    // Saves the caller's control word and loads the conversion mode; on
+    // leaving the block clears the flags and restores the caller's word,
+    // before any error is raised.
+    ScopedFpuMode mode(kConversionFpuControlWord, flagsClear);
+    accepted = ConvertScanned(text, scanned, mode, &value);
   }
-  if (!accepted) {
-    ClearFpuExceptions();  // a text rejected by its form leaves the flags clear too
-    RaiseConvertError(text);
+  if (!accepted) RaiseConvertError(text);
+  return BitsOf(value);
+}
+
+namespace {
+
+// The value of the bits in an x87 register. Built in memory from its two
+// parts, a value is loaded only once both stores have drained; a whole number
+// below 2^63 instead goes through one 64-bit integer, which the load takes
+// straight from the store. Converting an integer (fild) is exact and raises
+// no flag, whatever the precision control.
+Extended ToExtended(ExtendedBits bits) noexcept {
+  const int x = bits.Exponent();
+  if (bits.IsNormal() && x >= 0 && x <= 62 && (bits.significand << (x + 1)) == 0) {
+    const auto whole = static_cast<std::int64_t>(bits.significand >> (63 - x));
+    return static_cast<Extended>(bits.IsNegative() ? -whole : whole);
   }
-  return value;
+  return FromBits(bits);
+}
+
+}  // namespace
+
+Extended ParseDecimalText(std::string_view text) {
+  return ToExtended(ParseDecimalBits(text, ClearFpuFlags()));
 }
 
 }  // namespace korvalt

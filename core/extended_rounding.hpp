@@ -3,14 +3,14 @@
 // 64-bit significand of the extended format, done in integer arithmetic.
 //
 // The x87 gives the same bits for the same operation (one correctly rounded
-// multiply or divide), but on x86 the flag handling around x87 arithmetic
-// (fnclex after it, fldcw when the precision changes) costs several times
-// more than the arithmetic itself. The conversions use these to handle
-// their common cases without touching the x87 at all.
+// multiply or divide), but the flag handling around x87 arithmetic (a status
+// read and a clear after it, a control-word load when the caller's precision
+// differs) costs several times more than the arithmetic itself. The
+// conversions use these to handle their common cases without touching the
+// x87 at all.
 #include <cstdint>
-#include <cstring>
 
-#include "core/extended.hpp"
+#include "core/powers_of_ten.hpp"
 
 namespace korvalt {
 
@@ -53,25 +53,77 @@ inline RoundedValue RoundedProduct(std::uint64_t a, std::uint64_t b) noexcept {
   return RoundToSignificand(static_cast<unsigned __int128>(a) * b);
 }
 
-// n / d for n, d > 0, rounded.
-inline RoundedValue RoundedQuotient(std::uint64_t n, std::uint64_t d) noexcept {
-  const int nz = __builtin_clzll(n);
-  const int dz = __builtin_clzll(d);
-  // Shift n left so that the quotient lies in [2^63, 2^64).
-  int k = 63 + nz - dz;
-  if ((n << nz) < (d << dz)) ++k;
-  const unsigned __int128 wide = static_cast<unsigned __int128>(n) << k;
-  std::uint64_t q, rem;
-  // The high half is below d, so the quotient fits the 64-bit divide.
-  asm("divq %4"
-      : "=a"(q), "=d"(rem)
-      : "a"(static_cast<std::uint64_t>(wide)), "d"(static_cast<std::uint64_t>(wide >> 64)),
-        "rm"(d)
-      : "cc");
+// a * b, rounded, for a and b with their top bits set (two normal
+// significands): the product has 127 or 128 bits, so the rounding point is
+// always at bit 64 of the product, once it is normalised to 128 bits.
+inline RoundedValue RoundedProductOfSignificands(std::uint64_t a, std::uint64_t b) noexcept {
+  unsigned __int128 x = static_cast<unsigned __int128>(a) * b;
   RoundedValue r;
-  r.exponent = -k;
-  const std::uint64_t other = d - rem;  // rem > other  <=>  2 rem > d
-  if (rem > other || (rem == other && (q & 1))) {
+  r.exponent = 64;
+  if ((x >> 127) == 0) {
+    x <<= 1;
+    r.exponent = 63;
+  }
+  std::uint64_t sig = static_cast<std::uint64_t>(x >> 64);
+  const auto rest = static_cast<std::uint64_t>(x);
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  if (rest > kHalf || (rest == kHalf && (sig & 1))) {
+    if (++sig == 0) {  // 2^64: one bit more
+      sig = kHalf;
+      ++r.exponent;
+    }
+  }
+  r.significand = sig;
+  return r;
+}
+
+// The exact quotient and remainder of (u1 * 2^64 + u0) / d for a normalised d
+// (bit 63 set) and u1 < d, by one multiplication with the divisor's
+// reciprocal and at most two corrections (Moller and Granlund, algorithm 4).
+// The same result as the divq instruction, at a fraction of its latency.
+struct QuotientAndRemainder {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+inline QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_t u0,
+                                               std::uint64_t d,
+                                               std::uint64_t reciprocal) noexcept {
+  unsigned __int128 q = static_cast<unsigned __int128>(reciprocal) * u1;
+  q += (static_cast<unsigned __int128>(u1) << 64) | u0;
+  std::uint64_t q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+  const auto q0 = static_cast<std::uint64_t>(q);
+  std::uint64_t r = u0 - q1 * d;
+  if (r > q0) {
+    --q1;
+    r += d;
+  }
+  if (r >= d) {  // rare
+    ++q1;
+    r -= d;
+  }
+  return {q1, r};
+}
+
+// n / 5^k for n > 0 and k <= 27, rounded.
+inline RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noexcept {
+  const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
+  const std::uint64_t d = divisor.normalised;  // 5^k * 2^shift
+  const int nz = __builtin_clzll(n);
+  // n * 2^s / d lies in [2^63, 2^64) for s = 63 + nz (+1 when the normalised
+  // n is below d); the quotient by 5^k is the same, scaled by 2^shift.
+  int s = 63 + nz;
+  if ((n << nz) < d) ++s;
+  // The dividend n * 2^s, as two 64-bit halves; its high half is below d.
+  const unsigned __int128 wide = static_cast<unsigned __int128>(n) << s;
+  const QuotientAndRemainder qr =
+      DivideByNormalised(static_cast<std::uint64_t>(wide >> 64), static_cast<std::uint64_t>(wide),
+                         d, divisor.reciprocal);
+  RoundedValue r;
+  r.exponent = divisor.shift - s;
+  std::uint64_t q = qr.quotient;
+  const std::uint64_t other = d - qr.remainder;  // rem > other  <=>  2 rem > d
+  if (qr.remainder > other || (qr.remainder == other && (q & 1))) {
     if (++q == 0) {
       q = 1ULL << 63;
       ++r.exponent;
@@ -81,67 +133,16 @@ inline RoundedValue RoundedQuotient(std::uint64_t n, std::uint64_t d) noexcept {
   return r;
 }
 
-// The extended value sign * significand * 2^exponent for a normal result
-// (significand with its top bit set) or zero (significand 0).
-inline Extended MakeExtended(bool negative, std::uint64_t significand, int exponent) noexcept {
-  const int biased = significand == 0 ? 0 : exponent + 63 + 16383;
-  const auto signExponent =
-      static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biased & 0x7FFF));
-  unsigned char raw[sizeof(Extended)] = {};
-  std::memcpy(raw, &significand, 8);
-  std::memcpy(raw + 8, &signExponent, 2);
-  Extended v;
-  std::memcpy(&v, raw, sizeof v);
-  return v;
-}
-
-// The x87 status word, the same fnstsw as ReadFpuStatusWord, inline. The
-// integer paths read it on entry: with no x87 arithmetic of their own, the
-// flags are then cleared only when the caller had left one set.
-inline std::uint16_t FpuStatusWordInline() noexcept {
-  std::uint16_t sw;
-  asm volatile("fnstsw %0" : "=a"(sw));
-  return sw;
-}
-
-// 5^0 .. 5^27: all below 2^63.
-inline constexpr std::uint64_t kPowersOfFive[28] = {
-    1ULL,
-    5ULL,
-    25ULL,
-    125ULL,
-    625ULL,
-    3125ULL,
-    15625ULL,
-    78125ULL,
-    390625ULL,
-    1953125ULL,
-    9765625ULL,
-    48828125ULL,
-    244140625ULL,
-    1220703125ULL,
-    6103515625ULL,
-    30517578125ULL,
-    152587890625ULL,
-    762939453125ULL,
-    3814697265625ULL,
-    19073486328125ULL,
-    95367431640625ULL,
-    476837158203125ULL,
-    2384185791015625ULL,
-    11920928955078125ULL,
-    59604644775390625ULL,
-    298023223876953125ULL,
-    1490116119384765625ULL,
-    7450580596923828125ULL,
-};
-
 // m * 10^e for a nonzero integer m and |e| <= 27, rounded once: the same
 // bits as the x87 gives for m times or divided by the exact power 10^|e|.
 // 10^e = 5^e * 2^e, and the power of two only moves the exponent.
 inline RoundedValue RoundedScaleByPowerOfTen(std::uint64_t m, int e) noexcept {
-  RoundedValue r = e >= 0 ? RoundedProduct(m, kPowersOfFive[e])
-                          : RoundedQuotient(m, kPowersOfFive[-e]);
+  if (e == 0) {  // a whole number: exact, only normalised
+    const int z = __builtin_clzll(m);
+    return {m << z, -z};
+  }
+  RoundedValue r = e >= 0 ? RoundedProduct(m, kPowersOfFive[static_cast<std::size_t>(e)])
+                          : RoundedQuotientByPowerOfFive(m, -e);
   r.exponent += e;
   return r;
 }

@@ -4,40 +4,49 @@
 
 namespace korvalt {
 
-std::uint16_t ReadFpuControlWord() noexcept {
-  std::uint16_t cw;
-  asm volatile("fnstcw %0" : "=m"(cw) : : "memory");
-  return cw;
+namespace {
+
+void ClearFlagsIfSet(std::uint16_t status) noexcept {
+  if (status & kFpuAllFlags) ClearFpuExceptions();
 }
 
-void LoadFpuControlWord(std::uint16_t cw) noexcept {
-  asm volatile("fldcw %0" : : "m"(cw) : "memory");
+void LoadIfDifferent(std::uint16_t current, std::uint16_t wanted) noexcept {
+  if (!SameFpuControlWord(current, wanted)) LoadFpuControlWord(wanted);
 }
 
-std::uint16_t ReadFpuStatusWord() noexcept {
-  std::uint16_t sw;
-  asm volatile("fnstsw %0" : "=a"(sw) : : "memory");
-  return sw;
-}
+}  // namespace
 
-void ClearFpuExceptions() noexcept { asm volatile("fnclex" : : : "memory"); }
+void RaiseFpuFault(std::uint16_t status) {
+  const std::uint16_t fault = status & kFpuReportedFaults;
+  if (fault & kFpuFlagInvalid) throw EInvalidOp("Invalid floating point operation");
+  if (fault & kFpuFlagZeroDivide) throw EZeroDivide("Floating point division by zero");
+  if (fault & kFpuFlagOverflow) throw EOverflow("Floating point overflow");
+}
 
 void RaisePendingFpuFault() {
-  const std::uint16_t sw = ReadFpuStatusWord();
-  ClearFpuExceptions();
-  if (sw & kFpuFlagInvalid) throw EInvalidOp("Invalid floating point operation");
-  if (sw & kFpuFlagZeroDivide) throw EZeroDivide("Floating point division by zero");
-  if (sw & kFpuFlagOverflow) throw EOverflow("Floating point overflow");
+  const std::uint16_t status = ReadFpuStatusWord();
+  ClearFlagsIfSet(status);
+  RaiseFpuFault(status);
 }
 
-ConversionFpuMode::ConversionFpuMode() noexcept : saved_(ReadFpuControlWord()) {
-  ClearFpuExceptions();
-  LoadFpuControlWord(kConversionFpuControlWord);
+ScopedFpuMode::ScopedFpuMode(std::uint16_t cw) noexcept
+    : ScopedFpuMode(cw, ClearFpuFlags()) {}
+
+ScopedFpuMode::ScopedFpuMode(std::uint16_t cw, FpuFlagsClear) noexcept
+    : saved_(ReadFpuControlWord()), loaded_(cw) {
+  LoadIfDifferent(saved_, loaded_);
 }
 
-ConversionFpuMode::~ConversionFpuMode() {
-  ClearFpuExceptions();
-  LoadFpuControlWord(saved_);
+std::uint16_t ScopedFpuMode::TakeFlags() noexcept {
+  const std::uint16_t status = ReadFpuStatusWord();
+  ClearFlagsIfSet(status);
+  flagsTaken_ = true;
+  return status & kFpuAllFlags;
+}
+
+ScopedFpuMode::~ScopedFpuMode() {
+  if (!flagsTaken_) ClearFlagsIfSet(ReadFpuStatusWord());
+  LoadIfDifferent(loaded_, saved_);
 }
 
 }  // namespace korvalt

@@ -1,28 +1,29 @@
 #include "core/generator_commands.hpp"
 
+#include <string>
+
 #include "core/decimal_format.hpp"
 #include "core/decimal_parse.hpp"
+#include "core/extended_bits.hpp"
+#include "core/fpu.hpp"
 #include "core/voltages.hpp"
 
 namespace korvalt {
 
-namespace {
-
-Extended ParseBox(const GeneratorView& view, InputBox box) {
-  return ParseDecimalText(TrimBlanks(view.InputText(box)));
-}
-
-}  // namespace
-
 void RunCalculate(GeneratorView& view) {
-  // Each box is read only after the one before it has parsed.
-  const Extended n = ParseBox(view, InputBox::M);
-  const Extended S = ParseBox(view, InputBox::S);
-  const Extended N = ParseBox(view, InputBox::N);
-  const Extended B0 = ParseBox(view, InputBox::B0);
-  const Extended f = ParseBox(view, InputBox::F);
+  // The flags are cleared once here. Every conversion and the products leave
+  // them clear again, so none of them needs to look at them on entry.
+  const FpuFlagsClear flagsClear = ClearFpuFlags();
 
-  const Voltages v = CalculateVoltages(n, S, N, B0, f);
+  // Each box is read only after the one before it has parsed.
+  ParameterValues values;
+  for (const ParameterSpec& spec : kParameters) {
+    const std::string text = view.InputText(spec.parameter);
+    StoreBits(ParseDecimalBits(TrimmedBlanks(text), flagsClear),
+              values[IndexOf(spec.parameter)]);
+  }
+
+  const Voltages v = CalculateVoltages(values, flagsClear);
   if (!v.allPositive) {
     view.SetOutputText(OutputBox::Ed, "");
     view.SetOutputText(OutputBox::E0, "");
@@ -30,8 +31,8 @@ void RunCalculate(GeneratorView& view) {
     return;
   }
   // Both texts are made before the first is written.
-  const std::string ed = FormatSignificant(v.ed, 4);
-  const std::string e0 = FormatSignificant(v.e0, 4);
+  const std::string ed = FormatSignificant(BitsOf(v.ed), kResultDigits, flagsClear);
+  const std::string e0 = FormatSignificant(BitsOf(v.e0), kResultDigits, flagsClear);
   view.SetOutputText(OutputBox::Ed, ed);
   view.SetOutputText(OutputBox::E0, e0);
   view.SetOutputText(OutputBox::Ready, kReadyText);

@@ -33,6 +33,16 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) noexc
   return len;
 }
 
+std::string_view CutToChars(std::string_view text, std::size_t maxChars) noexcept {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < text.size() && chars < maxChars; ++chars) {
+    char32_t codePoint;
+    const std::size_t len = DecodeUtf8(text, i, codePoint);
+    i += len == 0 ? 1 : len;
+  }
+  return text.substr(0, i);
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

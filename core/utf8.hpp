@@ -13,6 +13,11 @@ namespace korvalt {
 // point above U+10FFFF, a sequence cut off by the end of the text).
 std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint) noexcept;
 
+// The text up to and including its `maxChars`-th character, where a
+// character is a whole valid sequence or else a single byte. A cut never
+// splits a sequence.
+std::string_view CutToChars(std::string_view text, std::size_t maxChars) noexcept;
+
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -139,18 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t bytes[15] = {};
   std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
 
-  std::uint64_t significand;
-  std::uint16_t signExponent;
+  ExtendedBits bits;
   std::int32_t precision;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signExponent, bytes + 8, 2);
+  std::memcpy(&bits.significand, bytes, 8);
+  std::memcpy(&bits.signExponent, bytes + 8, 2);
   std::memcpy(&precision, bytes + 10, 4);
   const std::uint8_t control = bytes[14];
-  if ((signExponent & 0x7FFF) == 0x7FFF) --signExponent;
-  const bool zero = (signExponent & 0x7FFF) == 0;
-  if (!zero) significand |= std::uint64_t{1} << 63;
-  const bool negative = (signExponent & 0x8000) != 0 && !zero;
-  const Extended value = FromBits(significand, signExponent);
+  if (bits.IsSpecial()) --bits.signExponent;
+  const bool zero = bits.BiasedExponent() == 0;
+  if (!zero) bits.significand |= ExtendedBits::kIntegerBit;
+  const bool negative = bits.IsNegative() && !zero;
+  const Extended value = FromBits(bits);
 
   const char separator = (control & 1) ? ',' : '.';
   const CallerMode& mode = kCallerModes[(control >> 1) % kCallerModeCount];

@@ -28,6 +28,7 @@
 #include "core/errors.hpp"
 #include "core/number_settings.hpp"
 #include "core/resources.hpp"
+#include "core/utf8.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 namespace korvalt::fuzz {

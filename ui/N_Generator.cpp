@@ -34,8 +34,8 @@ class BoxesView final : public korvalt::GeneratorView {
  public:
   explicit BoxesView(TfGen& window) : window_(window) {}
 
-  std::string InputText(korvalt::InputBox box) const override {
-    return Input(box)->text().toStdString();
+  std::string InputText(korvalt::Parameter parameter) const override {
+    return Input(parameter)->text().toStdString();
   }
 
   void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
@@ -43,13 +43,13 @@ class BoxesView final : public korvalt::GeneratorView {
   }
 
  private:
-  QLineEdit* Input(korvalt::InputBox box) const {
-    switch (box) {
-      case korvalt::InputBox::M: return window_.eM;
-      case korvalt::InputBox::S: return window_.eS;
-      case korvalt::InputBox::N: return window_.eN;
-      case korvalt::InputBox::B0: return window_.eB0;
-      case korvalt::InputBox::F: return window_.ef;
+  QLineEdit* Input(korvalt::Parameter parameter) const {
+    switch (parameter) {
+      case korvalt::Parameter::PoleCount: return window_.eM;
+      case korvalt::Parameter::PoleArea: return window_.eS;
+      case korvalt::Parameter::TurnsPerCoil: return window_.eN;
+      case korvalt::Parameter::PeakInduction: return window_.eB0;
+      case korvalt::Parameter::RotationFrequency: return window_.ef;
     }
     return window_.eM;
   }
@@ -152,11 +152,13 @@ void TfGen::CreateControls() {
   Label4 = label(GroupBox1, "Число витков катушки N");
   Label3 = label(GroupBox1, "Макс. индукция в зазоре B0, Тл");
   Label5 = label(GroupBox1, "Частота вращения f, об./сек");
-  eM = edit(GroupBox1, korvalt::kInitialM, Label1);
-  eS = edit(GroupBox1, korvalt::kInitialS, Label2);
-  eN = edit(GroupBox1, korvalt::kInitialN, Label4);
-  eB0 = edit(GroupBox1, korvalt::kInitialB0, Label3);
-  ef = edit(GroupBox1, korvalt::kInitialF, Label5);
+  using korvalt::Parameter;
+  using korvalt::SpecOf;
+  eM = edit(GroupBox1, SpecOf(Parameter::PoleCount).initialText, Label1);
+  eS = edit(GroupBox1, SpecOf(Parameter::PoleArea).initialText, Label2);
+  eN = edit(GroupBox1, SpecOf(Parameter::TurnsPerCoil).initialText, Label4);
+  eB0 = edit(GroupBox1, SpecOf(Parameter::PeakInduction).initialText, Label3);
+  ef = edit(GroupBox1, SpecOf(Parameter::RotationFrequency).initialText, Label5);
 
   GroupBox2 = group("Выходное напряжение:");
   Label6 = label(GroupBox2, "Действ. значение, В");

@@ -327,23 +327,12 @@ TEST(WindowCentring, FrameExtentsNotice) {
   EXPECT_FALSE(IsFrameExtentsChange(nullptr, kWindow, kAtom));
 }
 
-struct FpuEnvironment {
-  std::uint16_t control, pad1, status, pad2, tags, pad3;
-  std::uint32_t rest[4];
-};
-
-FpuEnvironment ReadFpuEnvironment() {
-  FpuEnvironment env;
-  asm volatile("fnstenv %0\n\tfldenv %0" : "=m"(env) : : "memory");
-  return env;
-}
-
 // After the reset the unit is as the program wants it whatever state it was
 // left in: the program's control word, no flags, an empty register stack.
 TEST(FpuMode, ResetFromADirtyUnit) {
   LoadFpuControlWord(0x037F);  // everything masked, so the mess below cannot trap
   // Two values left on the stack, and an invalid operation flagged (0/0).
-  asm volatile("fldz\n\tfldz\n\tfdiv %%st(1), %%st\n\tfld1" : : : "memory");
+  LeaveFpuDirty();
   const FpuEnvironment before = ReadFpuEnvironment();
   ASSERT_NE(before.tags, 0xFFFF);
   ASSERT_NE(before.status & kFpuFlagInvalid, 0);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,21 +13,29 @@
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
 #include "core/voltages.hpp"
+#include "tests/core/extended_bits.hpp"
 #include "tests/core/program_mode_fixture.hpp"
+#include "tests/support/caller_modes.hpp"
 
 namespace korvalt {
 namespace {
 
 class FakeView : public GeneratorView {
  public:
-  std::array<std::string, 5> inputs{kInitialM, kInitialS, kInitialN, kInitialB0, kInitialF};
+  std::array<std::string, 5> inputs = InitialTexts();
   std::array<std::string, 3> outputs{"old Ed", "old E0", "old status"};
-  mutable std::vector<InputBox> reads;
+  mutable std::vector<Parameter> reads;
   std::vector<OutputBox> writes;
 
-  std::string InputText(InputBox box) const override {
-    reads.push_back(box);
-    return inputs[static_cast<int>(box)];
+  std::string InputText(Parameter p) const override {
+    reads.push_back(p);
+    return inputs[IndexOf(p)];
+  }
+
+  static std::array<std::string, 5> InitialTexts() {
+    std::array<std::string, 5> texts;
+    for (const ParameterSpec& spec : kParameters) texts[IndexOf(spec.parameter)] = spec.initialText;
+    return texts;
   }
   void SetOutputText(OutputBox box, const std::string& text) override {
     writes.push_back(box);
@@ -45,8 +54,9 @@ TEST_F(CommandsTest, InitialTextsGiveTheDesignResults) {
   EXPECT_EQ(view.outputs[1], "2.7");
   EXPECT_EQ(view.outputs[2], kReadyText);
   EXPECT_EQ(view.writes, (std::vector{OutputBox::Ed, OutputBox::E0, OutputBox::Ready}));
-  EXPECT_EQ(view.reads, (std::vector{InputBox::M, InputBox::S, InputBox::N, InputBox::B0,
-                                     InputBox::F}));
+  EXPECT_EQ(view.reads, (std::vector{Parameter::PoleCount, Parameter::PoleArea,
+                                     Parameter::TurnsPerCoil, Parameter::PeakInduction,
+                                     Parameter::RotationFrequency}));
 }
 
 struct CalcCase {
@@ -161,7 +171,7 @@ TEST_F(CommandsTest, ClearResetsOnlyTheOutputsInOrder) {
 
 TEST(CalculateVoltages, ProductsInExtendedPrecision) {
   LoadFpuControlWord(kProgramFpuControlWord);
-  const Voltages v = CalculateVoltages(6, 0.0003L, 500, 0.25L, 1);
+  const Voltages v = CalculateVoltages({6, 0.0003L, 500, 0.25L, 1});
   ASSERT_TRUE(v.allPositive);
   const long double sqrt2 = std::sqrt(2.0L);
   volatile long double expected = sqrt2;
@@ -177,18 +187,140 @@ TEST(CalculateVoltages, ZeroDivideAndInvalidFlagsLeftByOthersAreNotBlamedOnThePr
   volatile long double zero = 0;
   volatile long double junk = 1.0L / zero;  // sets the zero-divide flag
   (void)junk;
-  EXPECT_NO_THROW(CalculateVoltages(6, 0.0003L, 500, 0.25L, 1));
+  EXPECT_NO_THROW(CalculateVoltages({6, 0.0003L, 500, 0.25L, 1}));
 }
 
 TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
   LoadFpuControlWord(kProgramFpuControlWord);
   const long double tiny = 1e-3000L;
-  const Voltages v = CalculateVoltages(6, tiny, 500, tiny, 1);
+  const Voltages v = CalculateVoltages({6, tiny, 500, tiny, 1});
   EXPECT_TRUE(v.allPositive);
   EXPECT_EQ(v.ed, 0.0L);
-  EXPECT_THROW(CalculateVoltages(1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L), EOverflow);
+  EXPECT_THROW(CalculateVoltages({1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L}), EOverflow);
   EXPECT_TRUE(SameFpuControlWord(ReadFpuControlWord(), kProgramFpuControlWord));
   EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
+}
+
+// The products never depend on the caller's mode: a caller with a 53- or
+// 24-bit precision or another rounding gets the program's 64-bit products,
+// and one that unmasks overflow gets EOverflow, not a trap. The caller's word
+// comes back and the flags are clear, whether the products overflowed or not.
+TEST(CalculateVoltages, RunsUnderTheProgramModeWhateverTheCallers) {
+  using testing::kCallerModes;
+  const ParameterValues initial = {6, 0.0003L, 500, 0.25L, 1};
+  // Inexact factors: products rounded to 24 or 53 bits would differ.
+  const ParameterValues inexact = {6.5L, 0.00031L, 499.9L, 0.2501L, 1.1L};
+  const ParameterValues overflowing = {1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L};
+
+  LoadFpuControlWord(kProgramFpuControlWord);
+  const Voltages wantInitial = CalculateVoltages(initial);
+  const Voltages wantInexact = CalculateVoltages(inexact);
+
+  for (const testing::CallerMode& mode : kCallerModes) {
+    for (const ParameterValues* values : {&initial, &inexact}) {
+      const Voltages& want = values == &initial ? wantInitial : wantInexact;
+      testing::EnterCallerMode(mode);
+      const Voltages got = CalculateVoltages(*values);
+      const testing::LeftMode left = testing::LeaveCallerMode();
+      EXPECT_TRUE(got.allPositive) << std::hex << mode.controlWord;
+      EXPECT_TRUE(SameBits(got.ed, want.ed))
+          << std::hex << mode.controlWord << ": " << testing::Describe(got.ed);
+      EXPECT_TRUE(SameBits(got.e0, want.e0))
+          << std::hex << mode.controlWord << ": " << testing::Describe(got.e0);
+      EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
+          << std::hex << mode.controlWord << " left " << left.controlWord;
+      EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
+    }
+
+    testing::EnterCallerMode(mode);
+    bool overflow = false;
+    try {
+      (void)CalculateVoltages(overflowing);
+    } catch (const EOverflow&) {
+      overflow = true;
+    }
+    const testing::LeftMode left = testing::LeaveCallerMode();
+    EXPECT_TRUE(overflow) << std::hex << mode.controlWord;
+    EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
+        << std::hex << mode.controlWord << " left " << left.controlWord;
+    EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
+  }
+  LoadFpuControlWord(kProgramFpuControlWord);
+}
+
+// The whole command, too, under every caller mode: the same texts, the
+// caller's word back and the flags clear.
+TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
+  for (const testing::CallerMode& mode : testing::kCallerModes) {
+    numberSettings.decimalSeparator = '.';
+    FakeView v;
+    v.inputs = {"6.5", "0.00031", "499.9", "0.2501", "1.1"};
+    testing::EnterCallerMode(mode);
+    RunCalculate(v);
+    const testing::LeftMode left = testing::LeaveCallerMode();
+    EXPECT_EQ(v.outputs[0], "2.547") << std::hex << mode.controlWord;
+    EXPECT_EQ(v.outputs[1], "3.603") << std::hex << mode.controlWord;
+    EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord)) << std::hex
+                                                                          << mode.controlWord;
+    EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
+  }
+  LoadFpuControlWord(kProgramFpuControlWord);
+}
+
+// Ed and E0 as the x87 forms them: each product rounded to 64 bits in turn.
+Voltages X87Products(const ParameterValues& v) {
+  Voltages r;
+  volatile Extended ed = std::sqrt(2.0L);
+  for (const Parameter p : {Parameter::RotationFrequency, Parameter::PoleCount,
+                            Parameter::PoleCount, Parameter::TurnsPerCoil,
+                            Parameter::PeakInduction, Parameter::PoleArea}) {
+    ed = ed * v[IndexOf(p)];
+  }
+  volatile Extended e0 = std::sqrt(2.0L) * ed;
+  r.ed = ed;
+  r.e0 = e0;
+  return r;
+}
+
+// Random parameters of every magnitude, many of them with products near the
+// ends of the extended range, where the results become denormal, zero or
+// overflow: the bits are those of the x87's own products, and an overflow is
+// an error exactly where the x87 overflows.
+TEST(CalculateVoltages, ProductsAreTheX87sOverTheWholeRange) {
+  std::mt19937_64 rng(20261222);
+  std::uniform_int_distribution<int> exponent(-2600, 2600);
+  for (int i = 0; i < 100000; ++i) {
+    ParameterValues v;
+    for (Extended& x : v) {
+      const int e = i % 3 == 0 ? exponent(rng) : exponent(rng) / 100;
+      x = std::ldexp(static_cast<Extended>(rng() | (1ULL << 63)) * 0x1p-63L, e);
+    }
+    LoadFpuControlWord(kProgramFpuControlWord);
+    ClearFpuExceptions();
+    const Voltages want = X87Products(v);
+    const bool overflow = (ReadFpuStatusWord() & kFpuFlagOverflow) != 0;
+    ClearFpuExceptions();
+    try {
+      const Voltages got = CalculateVoltages(v);
+      ASSERT_FALSE(overflow) << testing::Describe(want.ed);
+      ASSERT_TRUE(SameBits(got.ed, want.ed))
+          << testing::Describe(got.ed) << " vs " << testing::Describe(want.ed);
+      ASSERT_TRUE(SameBits(got.e0, want.e0))
+          << testing::Describe(got.e0) << " vs " << testing::Describe(want.e0);
+    } catch (const EOverflow&) {
+      ASSERT_TRUE(overflow) << testing::Describe(want.ed);
+    }
+  }
+}
+
+// The products start from a constant square root of 2; it must be the very
+// value the x87 computes for 2.0 at 64-bit precision.
+TEST(CalculateVoltages, SquareRootOfTwoIsTheX87s) {
+  LoadFpuControlWord(kProgramFpuControlWord);
+  volatile Extended two = 2.0L;
+  const Extended root = SquareRoot(two);
+  EXPECT_TRUE(SameBits(kSqrt2, root)) << testing::Describe(root);
+  ClearFpuExceptions();
 }
 
 }  // namespace

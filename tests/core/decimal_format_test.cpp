@@ -219,11 +219,7 @@ TEST_F(FormatTest, AgreesWithGlibcAcrossTheWholeRange) {
     const std::uint64_t significand = rng() | (1ULL << 63);
     const auto signExponent = static_cast<std::uint16_t>(
         i % 2 == 0 ? 1 + rng() % 0x7FFE : 16383 - 200 + rng() % 401);
-    Extended v;
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &significand, 8);
-    std::memcpy(raw + 8, &signExponent, 2);
-    std::memcpy(&v, raw, sizeof raw);
+    const Extended v = FromBits({significand, signExponent});
     const int precision = 2 + static_cast<int>(rng() % 11);
 
     const DecimalForm f = MakeDecimalForm(v, precision);
@@ -239,11 +235,7 @@ TEST_F(FormatTest, TextsAreShortAndParseBack) {
     const std::uint64_t significand = rng() | (1ULL << 63);
     // Below the top binade, whose values may round up beyond the largest one.
     const auto signExponent = static_cast<std::uint16_t>((1 + rng() % 0x7FFD) | (rng() & 0x8000));
-    Extended v;
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &significand, 8);
-    std::memcpy(raw + 8, &signExponent, 2);
-    std::memcpy(&v, raw, sizeof raw);
+    const Extended v = FromBits({significand, signExponent});
     const int precision = 2 + static_cast<int>(rng() % 17);
 
     const std::string text = FormatSignificant(v, precision);

@@ -3,40 +3,22 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "core/extended.hpp"
+#include "core/extended_bits.hpp"
 
 namespace korvalt::testing {
 
-// The 80 significant bits of an extended value (sign, exponent, significand).
-struct ExtendedBits {
-  std::uint64_t significand = 0;
-  std::uint16_t signExponent = 0;
-  bool operator==(const ExtendedBits&) const = default;
-};
-
-inline ExtendedBits BitsOf(Extended v) {
-  ExtendedBits b;
-  unsigned char raw[sizeof(Extended)];
-  std::memcpy(raw, &v, sizeof raw);
-  std::memcpy(&b.significand, raw, 8);
-  std::memcpy(&b.signExponent, raw + 8, 2);
-  return b;
-}
-
-inline bool SameBits(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
+using ::korvalt::BitsOf;
+using ::korvalt::SameBits;
 
 // "%La" and the raw bits, for failure messages.
 inline std::string Describe(Extended v) {
-  char buf[96];
-  const ExtendedBits b = BitsOf(v);
-  std::snprintf(buf, sizeof buf, "%La [%04x %016llx]", v, b.signExponent,
-                static_cast<unsigned long long>(b.significand));
-  return buf;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%La", v);
+  return std::string(buf) + " [" + BitsOf(v).Hex() + "]";
 }
 
 // glibc's correctly rounded conversion, always under the C locale.

@@ -1,6 +1,7 @@
 // Message texts: the one "%s" filled as data, and the cut after 1023
 // characters, which never splits a UTF-8 sequence.
 #include "core/resources.hpp"
+#include "core/utf8.hpp"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@
 
 namespace {
 
-using korvalt::InputBox;
+using korvalt::Parameter;
 using korvalt::OutputBox;
 
 // The reporter counts what reaches it and shows nothing.
@@ -64,7 +64,7 @@ class PlainView final : public korvalt::GeneratorView {
  public:
   std::array<std::string, 5> inputs;
   std::array<std::string, 3> outputs;
-  std::string InputText(InputBox box) const override { return inputs[static_cast<int>(box)]; }
+  std::string InputText(Parameter p) const override { return inputs[static_cast<int>(p)]; }
   void SetOutputText(OutputBox box, const std::string& text) override {
     outputs[static_cast<int>(box)] = text;
   }

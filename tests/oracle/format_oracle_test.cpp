@@ -24,20 +24,7 @@
 namespace korvalt::oracle {
 namespace {
 
-Extended FromBits(std::uint64_t significand, std::uint16_t signExponent) {
-  unsigned char b[sizeof(Extended)] = {};
-  std::memcpy(b, &significand, 8);
-  std::memcpy(b + 8, &signExponent, 2);
-  Extended v;
-  std::memcpy(&v, b, sizeof v);
-  return v;
-}
-
-bool ZeroForm(Extended v) {
-  std::uint16_t se;
-  std::memcpy(&se, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-  return (se & 0x7FFF) == 0;
-}
+bool ZeroForm(Extended v) { return BitsOf(v).BiasedExponent() == 0; }
 
 // A decimal of a few digits near the rounding points of P digits: a 5 (or
 // 4, or a run of 9s) in digit P+1, then moved by up to two units in the last

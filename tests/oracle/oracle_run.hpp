@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/extended_bits.hpp"
+
 namespace korvalt::oracle {
 
 inline std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
@@ -43,14 +45,7 @@ class Random {
 
 // The ten bytes of an extended value, sign and exponent first, for failure
 // reports.
-inline std::string HexBits(long double v) {
-  unsigned char b[10];
-  std::memcpy(b, &v, 10);
-  char out[32];
-  std::snprintf(out, sizeof out, "%02x%02x:%02x%02x%02x%02x%02x%02x%02x%02x", b[9], b[8], b[7],
-                b[6], b[5], b[4], b[3], b[2], b[1], b[0]);
-  return out;
-}
+inline std::string HexBits(long double v) { return BitsOf(v).Hex(); }
 
 // Keeps the first few failures for the report and counts all of them.
 class FailureLog {

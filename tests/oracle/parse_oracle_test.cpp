@@ -87,7 +87,7 @@ TEST(ParseOracle, ShortTextsGiveTheNearestExtendedValue) {
     std::string got;
     try {
       const Extended v = ParseDecimalText(c.text);
-      if (std::memcmp(&v, &expected, 10) != 0) got = HexBits(v);
+      if (!SameBits(v, expected)) got = HexBits(v);
     } catch (const EConvertError& e) {
       got = "EConvertError " + e.Message();
     }
