@@ -62,11 +62,14 @@ if readelf -S "$failing" | grep -q '\.debug_line'; then
 fi
 
 # --- no display -------------------------------------------------------------
+# The report names the program's own file.
+korvalt_module=$(basename "$korvalt")
+korvalt_module=${korvalt_module//./\\.}
 run nodisplay "$korvalt"
 [ "$rc" -eq 1 ] || fail "exit code without a display: $rc (expected 1)"
 expect_line "$work/nodisplay.err" \
   "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set."
-grep -qE '^Exception EDisplayError in module korvalt at [0-9A-F]{8}\.$' "$work/nodisplay.err" ||
+grep -qE "^Exception EDisplayError in module $korvalt_module at [0-9A-F]{8}\\.\$" "$work/nodisplay.err" ||
   fail "no fatal report without a display: $(cat "$work/nodisplay.err")"
 
 # A DISPLAY that names no running server: Qt gives up, the report follows.
@@ -74,7 +77,7 @@ n=90
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 run deadserver "$korvalt" DISPLAY=":$n"
 [ "$rc" -eq 1 ] || fail "exit code with a dead DISPLAY: $rc (expected 1)"
-grep -qE '^Exception EDisplayError in module korvalt at 00000000\.$' "$work/deadserver.err" ||
+grep -qE "^Exception EDisplayError in module $korvalt_module at 00000000\\.\$" "$work/deadserver.err" ||
   fail "no fatal report with a dead DISPLAY: $(cat "$work/deadserver.err")"
 grep -q '^The window system could not be started: ' "$work/deadserver.err" ||
   fail "no reason with a dead DISPLAY: $(cat "$work/deadserver.err")"
