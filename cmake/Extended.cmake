@@ -9,7 +9,10 @@ include(CheckCXXSourceCompiles)
 
 # The checks compile with the flags of the build type in use (try_compile
 # takes Debug's otherwise), so -Ofast in CMAKE_CXX_FLAGS_RELEASE is seen too.
+# They only compile, never link: a -m32 build is told why it cannot work even
+# where no 32-bit libraries are installed.
 function(korvalt_require_source variable message source)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   if(CMAKE_BUILD_TYPE)
     set(CMAKE_TRY_COMPILE_CONFIGURATION ${CMAKE_BUILD_TYPE})
   endif()

@@ -56,6 +56,7 @@ expect_line "$work/window.out" "main form after the failure: empty"
 if readelf -S "$failing" | grep -q '\.debug_line'; then
   code_start=$(readelf -lW "$failing" | awk '$1 == "LOAD" && / E / { print $3; exit }')
   where=$(addr2line -e "$failing" "$(printf '0x%x' $((code_start + 0x$address - 1)))")
+  where=${where% (discriminator *)}  # unoptimised builds add which of the line's blocks
   throw_line=$(grep -n '// the throw$' "$(dirname "$0")/failing_start_main.cpp" | cut -d: -f1)
   [ "$where" = "$(cd "$(dirname "$0")" && pwd)/failing_start_main.cpp:$throw_line" ] ||
     fail "address $address resolves to '$where', not to the throw on line $throw_line"
