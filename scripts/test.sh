@@ -28,15 +28,17 @@ main_build() {
 # run_step NAME COMMAND...: a failure outside ctest (a build, a check of the
 # package) counts as one failed test.
 run_step() {
-  local name=$1 before after
+  local name=$1 before after start=$SECONDS result=passed
   shift
   echo "== $name"
   before=$(wc -l <"$KORVALT_TEST_COUNTS")
   if ! "$@"; then
+    result=FAILED
     failed_steps+=("$name")
     after=$(wc -l <"$KORVALT_TEST_COUNTS")
     [ "$after" -gt "$before" ] || korvalt_counts_add 0 1
   fi
+  echo "== $name: $result in $((SECONDS - start)) s"
 }
 
 run_step "main build ($build)" main_build
