@@ -11,7 +11,7 @@
 #     [COMMAND <argument>...]        run this instead of TARGET; generator expressions
 #                                    such as $<TARGET_FILE:korvalt> name other programs
 #     [NO_TEST]                      only build TARGET (a helper program)
-#     [TIMEOUT <seconds>]            default 120
+#     [TIMEOUT <seconds>]            default 120 (GTEST: ctest's default)
 #     [LABELS <label>...]
 #     [ENVIRONMENT <VAR=value>...]
 #     [ENVIRONMENT_MODIFICATION <VAR=op:value>...]
@@ -27,7 +27,9 @@ function(korvalt_add_test name)
   if(arg_TARGET)
     set(target ${arg_TARGET})
   endif()
-  if(NOT arg_TIMEOUT)
+  # A whole program gets two minutes unless told; GoogleTest cases keep
+  # ctest's own limit unless told.
+  if(NOT arg_TIMEOUT AND NOT arg_GTEST)
     set(arg_TIMEOUT 120)
   endif()
 
