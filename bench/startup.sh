@@ -6,39 +6,37 @@
 # Both programs start on the same fresh Xvfb screen without a window manager,
 # interleaved, RUNS times each (default 15) after one unmeasured warm-up run.
 # Each run measures the time from spawning the program until the X server
-# maps its main window, and VmRSS at that moment (bench/startup_probe.cpp).
+# maps its main window, and VmRSS at that moment (bench/startup_probe.cpp,
+# built as korvalt_startup_probe in the build directory, KORVALT_BUILD_DIR).
 # Then each program starts once more and stays up for IDLE_SECONDS (default
 # 10): the CPU time it uses meanwhile (utime + stime, in clock ticks) should
 # be 0. Prints the medians and Korvalt's ratio to xcalc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-korvalt=${1:-${KORVALT_BIN:-build/bin/korvalt}}
+build=${KORVALT_BUILD_DIR:-build}
+korvalt=${1:-${KORVALT_BIN:-$build/bin/korvalt}}
 runs=${RUNS:-15}
 idle_seconds=${IDLE_SECONDS:-10}
 xcalc=$(command -v xcalc) || { echo "startup: xcalc (x11-apps) is missing" >&2; exit 1; }
 [ -x "$korvalt" ] || { echo "startup: no program at $korvalt (build it first)" >&2; exit 1; }
 korvalt=$(realpath "$korvalt")
+cmake --build "$build" --target korvalt_startup_probe >/dev/null
+probe=$build/bin/korvalt_startup_probe
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/probe" bench/startup_probe.cpp -lX11
-
-# A screen of its own; -displayfd picks a free display number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "startup: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+# A screen of its own, without a window manager.
+xvfb_start "$work" 1280x1024x24 || { echo "startup: Xvfb did not start" >&2; exit 1; }
 
 measure() {  # name program [--idle seconds]
-  "$work/probe" "${@:3}" "$2" 2>>"$work/$1.err" ||
+  "$probe" "${@:3}" "$2" 2>>"$work/$1.err" ||
     { cat "$work/$1.err" >&2; echo "startup: $1 failed" >&2; exit 1; }
 }
 

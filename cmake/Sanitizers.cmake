@@ -1,6 +1,5 @@
-# -DKORVALT_SANITIZE=ON builds everything with AddressSanitizer,
+# KORVALT_SANITIZE builds everything with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer (LSan comes with ASan).
-option(KORVALT_SANITIZE "Build with ASan, UBSan and LSan" OFF)
 if(KORVALT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)

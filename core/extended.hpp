@@ -6,6 +6,9 @@
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the x87 80-bit extended type");
+#ifdef __FAST_MATH__
+#error "-ffast-math and -Ofast reorder the floating-point products: build without them"
+#endif
 
 namespace korvalt {
 using Extended = long double;

@@ -14,12 +14,12 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,15 +56,20 @@ int Scale(const char* picturePath, const char* sizeText, const char* outPath) {
   return 0;
 }
 
-std::optional<std::string> Attribute(const std::string& attributes, const std::string& name) {
-  const std::regex pattern("(?:^|\\s)" + name + "\\s*=\\s*\"([^\"]*)\"");
-  std::smatch match;
-  if (!std::regex_search(attributes, match, pattern)) return std::nullopt;
-  return match[1].str();
+// Qt's regular expressions rather than std::regex: g++ 12 raises about two
+// hundred false "may be used uninitialized" alarms inside libstdc++'s regex
+// and std::function code when it is built with the sanitizers.
+std::optional<std::string> Attribute(const QString& attributes, const QString& name) {
+  const QRegularExpression pattern("(?:^|\\s)" + QRegularExpression::escape(name) +
+                                   "\\s*=\\s*\"([^\"]*)\"");
+  const QRegularExpressionMatch match = pattern.match(attributes);
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1).toStdString();
 }
 
 std::optional<int> WholeNumber(const std::optional<std::string>& text) {
-  if (!text || !std::regex_match(*text, std::regex("[0-9]+"))) return std::nullopt;
+  static const QRegularExpression digits(QRegularExpression::anchoredPattern("[0-9]+"));
+  if (!text || !digits.match(QString::fromStdString(*text)).hasMatch()) return std::nullopt;
   return std::stoi(*text);
 }
 
@@ -73,19 +78,19 @@ int Compare(const char* svgPath, const char* picturePath) {
   if (!picture) return Fail(std::string("cannot read ") + picturePath);
   QFile file(QString::fromLocal8Bit(svgPath));
   if (!file.open(QIODevice::ReadOnly)) return Fail(std::string("cannot read ") + svgPath);
-  std::string svg = file.readAll().toStdString();
+  QString svg = QString::fromUtf8(file.readAll());
   // Comments may mention element names; they draw nothing.
-  svg = std::regex_replace(svg, std::regex("<!--[\\s\\S]*?-->"), "");
+  svg.remove(QRegularExpression("<!--[\\s\\S]*?-->"));
 
   QImage drawn;
   std::vector<std::string> fills;
-  const std::regex tag("<(/?)([A-Za-z][A-Za-z0-9:]*)([^>]*?)(/?)>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
-       ++it) {
-    const bool closing = !(*it)[1].str().empty();
-    const std::string name = (*it)[2].str();
-    const std::string attributes = (*it)[3].str();
-    const bool empty = !(*it)[4].str().empty();
+  const QRegularExpression tag("<(/?)([A-Za-z][A-Za-z0-9:]*)([^>]*?)(/?)>");
+  for (auto it = tag.globalMatch(svg); it.hasNext();) {
+    const QRegularExpressionMatch element = it.next();
+    const bool closing = !element.captured(1).isEmpty();
+    const std::string name = element.captured(2).toStdString();
+    const QString attributes = element.captured(3);
+    const bool empty = !element.captured(4).isEmpty();
 
     if (name == "svg" && !closing) {
       const auto width = WholeNumber(Attribute(attributes, "width"));

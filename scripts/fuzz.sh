@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang-14 and runs each for the given
 # number of seconds (default 60), the targets side by side when there are two
-# cores or more. The seed corpus in fuzz/corpus is copied to a scratch
-# directory first, so a run never writes into the repository; inputs that
-# fail are kept in <build>/fuzz-artifacts.
+# jobs or more (KORVALT_JOBS, default one per processor). The seed corpus in
+# fuzz/corpus is copied to a scratch directory first, so a run never writes
+# into the repository; inputs that fail are kept in <build>/fuzz-artifacts.
 #   bash scripts/fuzz.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 seconds=${1:-60}
 build=${KORVALT_FUZZ_BUILD_DIR:-build-fuzz}
-jobs=${jobs:-$(nproc)}
 
 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVALT_BUILD_FUZZ=ON -DKORVALT_BUILD_GUI=OFF -DKORVALT_BUILD_TESTS=OFF \
-  -DKORVALT_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target parse_fuzz format_fuzz
+  -DKORVALT_BUILD_BENCHMARKS=OFF -DKORVALT_WERROR=ON >/dev/null
+cmake --build "$build" -j"$korvalt_jobs" --target parse_fuzz format_fuzz
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -36,7 +36,7 @@ run_one() {
 }
 
 status=0
-if [ "$jobs" -ge 2 ]; then
+if [ "$korvalt_jobs" -ge 2 ]; then
   declare -A pids
   for t in parse_fuzz format_fuzz; do run_one "$t" & pids[$t]=$!; done
   for t in parse_fuzz format_fuzz; do

@@ -7,6 +7,7 @@
 # of cases, mismatches and allowed differences; exits non-zero on a mismatch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 cases=${1:-1000000}
 seed=${2:-20261222}
@@ -15,7 +16,7 @@ build=${KORVALT_ORACLE_BUILD_DIR:-build-oracle}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_BUILD_GUI=OFF \
   -DKORVALT_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"${jobs:-$(nproc)}" --target oracle_tests >/dev/null
+cmake --build "$build" -j"$korvalt_jobs" --target oracle_tests >/dev/null
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT

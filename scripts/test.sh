@@ -1,44 +1,56 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds Korvalt and runs every test: the unit,
-# window and end-to-end tests, then the extra steps in scripts/test.d
-# (sanitizer build, fuzzing, package checks), in name order.
+# Sets up a Debian 12 machine, builds Korvalt with warnings as errors and
+# runs every test: the unit, window, oracle, monkey and end-to-end tests at
+# full length, then the extra steps in scripts/test.d (clang build, sanitizer
+# build, fuzzing, package checks), in name order. Every step runs even when
+# one before it failed; the last line counts the tests of all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 bash scripts/setup.sh
 
-jobs=$(nproc)
+KORVALT_TEST_COUNTS=$(mktemp)
+export KORVALT_TEST_COUNTS
+trap 'rm -f "$KORVALT_TEST_COUNTS"' EXIT
+
 build=${KORVALT_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j"$jobs"
+failed_steps=()
 
-summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
-
-# Runs ctest and keeps its counts for the closing line.
-run_ctest() {
-  local out
-  out=$(mktemp)
-  set +e
-  ctest --output-on-failure -j"$jobs" "$@" 2>&1 | tee "$out"
-  local rc=${PIPESTATUS[0]}
-  set -e
-  grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out" >>"$summary" || true
-  rm -f "$out"
-  return "$rc"
+# Called as a condition, where set -e is off: hence the && chain.
+main_build() {
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_WERROR=ON \
+      -DKORVALT_LONG_TESTS=ON &&
+    cmake --build "$build" -j"$korvalt_jobs" &&
+    korvalt_ctest --test-dir "$build"
 }
-export -f run_ctest
-export summary jobs
 
-run_ctest --test-dir "$build"
+# run_step NAME COMMAND...: a failure outside ctest (a build, a check of the
+# package) counts as one failed test.
+run_step() {
+  local name=$1 before after start=$SECONDS result=passed
+  shift
+  echo "== $name"
+  before=$(wc -l <"$KORVALT_TEST_COUNTS")
+  if ! "$@"; then
+    result=FAILED
+    failed_steps+=("$name")
+    after=$(wc -l <"$KORVALT_TEST_COUNTS")
+    [ "$after" -gt "$before" ] || korvalt_counts_add 0 1
+  fi
+  echo "== $name: $result in $((SECONDS - start)) s"
+}
 
+run_step "main build ($build)" main_build
 for step in scripts/test.d/*.sh; do
-  [ -e "$step" ] || continue
-  echo "== ${step}"
-  bash "$step"
+  run_step "$step" bash "$step"
 done
 
-# One closing line over every ctest run above.
-awk '{ for (i = 1; i <= NF; i++) if ($i == "out" && $(i+1) == "of") total += $(i+2);
-       for (i = 1; i <= NF; i++) if ($i == "failed" && $(i-1) == "tests") failed += $(i-2) }
-     END { printf "%d passed, %d failed\n", total - failed, failed }' "$summary"
+passed=0 failed=0 skipped=0
+while read -r p f s; do
+  passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+done <"$KORVALT_TEST_COUNTS"
+[ ${#failed_steps[@]} -eq 0 ] || echo "failed steps: ${failed_steps[*]}"
+[ "$skipped" -eq 0 ] || echo "$skipped skipped"
+echo "$passed passed, $failed failed"
+[ ${#failed_steps[@]} -eq 0 ]

@@ -5,16 +5,12 @@
 # fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib.sh
 
 build=${KORVALT_ASAN_BUILD_DIR:-build-asan}
-jobs=${jobs:-$(nproc)}
-
-# g++ 12 under -fsanitize=address warns of "maybe uninitialized" members
-# inside libstdc++'s own std::function and std::regex code (false alarms from
-# the instrumented inlining); they stay warnings here instead of errors.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_SANITIZE=ON \
-  -DKORVALT_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=maybe-uninitialized
-cmake --build "$build" -j"$jobs"
+  -DKORVALT_WERROR=ON -DKORVALT_LONG_TESTS=ON -DKORVALT_BUILD_BENCHMARKS=OFF
+cmake --build "$build" -j"$korvalt_jobs"
 
 supp="$PWD/scripts/test.d/lsan.supp"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0
@@ -24,7 +20,4 @@ export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
 # enough to run every path under the sanitizers.
 export KORVALT_ORACLE_CASES=${KORVALT_ORACLE_CASES:-100000}
 
-if ! declare -F run_ctest >/dev/null; then
-  run_ctest() { ctest --output-on-failure -j"$jobs" "$@"; }
-fi
-run_ctest --test-dir "$build"
+korvalt_ctest --test-dir "$build"

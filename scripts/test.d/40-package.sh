@@ -1,31 +1,48 @@
 #!/usr/bin/env bash
 # The Debian package: builds it with CPack from the main build, checks its
 # desktop entry, AppStream metainfo, file list and lintian report (errors
-# fail, warnings are listed), installs it, checks that the installed program's
-# window carries the class the desktop entry names, and runs the end-to-end
-# tests against /usr/bin/korvalt. A package that was not installed before is
-# removed again at the end.
+# fail, warnings are listed), then checks that the program's window carries
+# the class the desktop entry names and runs the end-to-end tests against it.
+#
+# The machine is left as it was found. The program checked is the one
+# extracted from the package (dpkg-deb -x), unless CI=true or
+# KORVALT_TEST_INSTALL=1: then the package is installed with apt-get and
+# /usr/bin/korvalt is checked; afterwards it is removed again, or, when a
+# korvalt package was installed before, that package is put back.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib.sh
 
 build=${KORVALT_BUILD_DIR:-build}
 app_id=org.korvalt.Korvalt
 work=$(mktemp -d)
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
 
-installed_before=no
-dpkg-query -W -f='${Status}' korvalt 2>/dev/null | grep -q 'install ok installed' && installed_before=yes
-xvfb_pid=
+install=no
+if [ "${CI:-}" = true ] || [ "${KORVALT_TEST_INSTALL:-}" = 1 ]; then install=yes; fi
+
+is_installed() { dpkg-query -W -f='${Status}' korvalt 2>/dev/null | grep -q 'install ok installed'; }
+installed_by_us=no
+korvalt_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; }
-  if [ "$installed_before" = no ] && dpkg-query -W -f='${Status}' korvalt 2>/dev/null |
-      grep -q 'install ok installed'; then
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q korvalt >/dev/null || true
+  if [ -n "$korvalt_pid" ]; then kill "$korvalt_pid" 2>/dev/null || true; fi
+  xvfb_stop
+  if [ "$installed_by_us" = yes ]; then
+    local saved=("$work"/saved/korvalt_*.deb)
+    if [ -f "${saved[0]}" ]; then
+      echo "package: putting back the korvalt package that was installed before"
+      "${apt[@]}" install --reinstall --allow-downgrades -y --no-install-recommends \
+        "${saved[0]}" >"$work/restore.log" 2>&1 || { cat "$work/restore.log" >&2; status=1; }
+    elif is_installed; then
+      "${apt[@]}" remove -y korvalt >/dev/null || status=1
+    fi
   fi
   rm -rf "$work"
 }
-trap cleanup EXIT
+status=0
+trap 'rc=$?; cleanup; exit $((rc | status))' EXIT
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -79,44 +96,49 @@ fi
 echo "package: lintian: $(grep -c '^E:' "$work/lintian" || true) errors," \
      "$(grep -c '^W:' "$work/lintian" || true) warnings"
 
-# 4. Install it.
-if [ ${#sudo[@]} -gt 0 ] && ! sudo -n true 2>/dev/null; then
-  [ "${CI:-}" != true ] || fail "CI runs as root or with password-less sudo"
-  echo "package: not root and no password-less sudo: not installing it"
-  exit 0
+# 4. The program to check: the installed one, or the one extracted above.
+if [ "$install" = yes ]; then
+  if [ ${#sudo[@]} -gt 0 ] && ! sudo -n true 2>/dev/null; then
+    fail "installing the package needs root or password-less sudo"
+  fi
+  if is_installed; then
+    # The installed package, rebuilt from its files, to put back at the end.
+    mkdir -p "$work/saved"
+    (cd "$work/saved" && "${sudo[@]}" dpkg-repack korvalt >"$work/repack.log" 2>&1) ||
+      { cat "$work/repack.log" >&2; fail "cannot save the installed korvalt package"; }
+  fi
+  cp "$deb" "$work/korvalt.deb"
+  chmod a+rx "$work"; chmod a+r "$work/korvalt.deb"
+  installed_by_us=yes
+  # --reinstall: a korvalt of the same version that is installed already is
+  # replaced by this build.
+  "${apt[@]}" install --reinstall --allow-downgrades -y --no-install-recommends \
+    "$work/korvalt.deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
+  program=/usr/bin/korvalt
+  [ -x "$program" ] || fail "$program is not there after installing"
+else
+  echo "package: not installing it (set CI=true or KORVALT_TEST_INSTALL=1 to install);" \
+       "checking the extracted program"
+  program=$work/root/usr/bin/korvalt
 fi
-cp "$deb" "$work/korvalt.deb"
-chmod a+rx "$work"; chmod a+r "$work/korvalt.deb"
-# --reinstall: a korvalt of the same version that is installed already is
-# replaced by this build.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install --reinstall -y -q --no-install-recommends \
-  "$work/korvalt.deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
-[ -x /usr/bin/korvalt ] || fail "/usr/bin/korvalt is not there after installing"
 
-# 5. The installed program's window class is the desktop entry's StartupWMClass.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-display=":$(cat "$work/display")"
-DISPLAY=$display /usr/bin/korvalt >"$work/korvalt.log" 2>&1 &
+# 5. The program's window class is the desktop entry's StartupWMClass.
+xvfb_start "$work" || fail "Xvfb did not start"
+"$program" >"$work/korvalt.log" 2>&1 &
 korvalt_pid=$!
-window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --pid "$korvalt_pid" |
-         head -n 1) || true
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$korvalt_pid" | head -n 1) || true
 wm_class=
-[ -n "$window" ] && wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+[ -n "$window" ] && wm_class=$(xprop -id "$window" WM_CLASS)
 kill "$korvalt_pid" 2>/dev/null || true
 wait "$korvalt_pid" 2>/dev/null || true
-[ -n "$window" ] || { cat "$work/korvalt.log" >&2; fail "the installed program showed no window"; }
+korvalt_pid=
+xvfb_stop
+[ -n "$window" ] || { cat "$work/korvalt.log" >&2; fail "the packaged program showed no window"; }
 want=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/$app_id.desktop")
 echo "package: window $wm_class; desktop entry StartupWMClass=$want"
 [[ $wm_class == *", \"$want\"" ]] || fail "the window's class is not \"$want\""
 
-# 6. The end-to-end tests against the installed program.
-echo "package: end-to-end tests with KORVALT_BIN=/usr/bin/korvalt"
-if declare -F run_ctest >/dev/null; then
-  KORVALT_BIN=/usr/bin/korvalt run_ctest --test-dir "$build" -L e2e --no-tests=error
-else
-  KORVALT_BIN=/usr/bin/korvalt ctest --test-dir "$build" -L e2e --no-tests=error --output-on-failure
-fi
+# 6. The end-to-end tests against the packaged program.
+echo "package: end-to-end tests with KORVALT_BIN=$program"
+KORVALT_BIN=$program korvalt_ctest --test-dir "$build" -L e2e --no-tests=error
 echo "package: all checks passed"

@@ -61,19 +61,23 @@ expect_line "$work/window.out" "main form after the failure: empty"
 if readelf -S "$failing" | grep -q '\.debug_line'; then
   code_start=$(readelf -lW "$failing" | awk '$1 == "LOAD" && / E / { print $3; exit }')
   where=$(addr2line -e "$failing" "$(printf '0x%x' $((code_start + 0x$address - 1)))")
+  where=${where% (discriminator *)}  # unoptimised builds add which of the line's blocks
   throw_line=$(grep -n '// the throw$' "$(dirname "$0")/failing_start_main.cpp" | cut -d: -f1)
   [ "$where" = "$(cd "$(dirname "$0")" && pwd)/failing_start_main.cpp:$throw_line" ] ||
     fail "address $address resolves to '$where', not to the throw on line $throw_line"
 fi
 
 # --- no display -------------------------------------------------------------
+# The report names the program's own file.
+korvalt_module=$(basename "$korvalt")
+korvalt_module=${korvalt_module//./\\.}
 # expect_display_report NAME MESSAGE: the run NAME ended with exit code 1 and
 # a fatal report of the display error, raised in the program's own code.
 expect_display_report() {
   [ "$rc" -eq 1 ] || fail "$1: exit code $rc (expected 1)"
-  grep -qE '^Exception EDisplayError in module korvalt at [0-9A-F]{8}\.$' "$work/$1.err" ||
+  grep -qE "^Exception EDisplayError in module $korvalt_module at [0-9A-F]{8}\\.\$" "$work/$1.err" ||
     fail "$1: no fatal report: $(cat "$work/$1.err")"
-  grep -q '^Exception EDisplayError in module korvalt at 00000000\.$' "$work/$1.err" &&
+  grep -q "^Exception EDisplayError in module $korvalt_module at 00000000\\.\$" "$work/$1.err" &&
     fail "$1: the report has no address: $(cat "$work/$1.err")"
   expect_line "$work/$1.err" "$2"
   [ "$(wc -l <"$work/$1.err")" -eq 2 ] || fail "$1: more than the report on standard error:

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace korvalt {
 namespace {
@@ -13,6 +15,14 @@ namespace {
 std::string Repeat(const std::string& s, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// The pieces one after the other. Built by appending: g++ 12 at -O3 raises a
+// false -Wrestrict alarm on "literal" + std::string, which inserts in front.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (const std::string_view p : pieces) out.append(p);
   return out;
 }
 
@@ -46,16 +56,17 @@ TEST(FormatMessageText, CutAfter1023Characters) {
     std::string argument;
     std::string message;
   } cases[] = {
-      {std::string(985, 'a'), "'" + std::string(985, 'a') + tail},
-      {std::string(986, 'a'), "'" + std::string(986, 'a') + tail.substr(0, tail.size() - 1)},
-      {std::string(1000, 'a'), ("'" + std::string(1000, 'a') + tail).substr(0, 1023)},
-      {std::string(5000, 'a'), "'" + std::string(1022, 'a')},
+      {std::string(985, 'a'), Joined({"'", std::string(985, 'a'), tail})},
+      {std::string(986, 'a'), Joined({"'", std::string(986, 'a'), tail.substr(0, tail.size() - 1)})},
+      {std::string(1000, 'a'), Joined({"'", std::string(1000, 'a'), tail}).substr(0, 1023)},
+      {std::string(5000, 'a'), Joined({"'", std::string(1022, 'a')})},
       // Two-byte letters: 1023 characters are 2045 bytes, never half a letter.
-      {Repeat("\xd0\x96", 1100), "'" + Repeat("\xd0\x96", 1022)},
+      {Repeat("\xd0\x96", 1100), Joined({"'", Repeat("\xd0\x96", 1022)})},
       // 984 ASCII letters and one three-byte sign, then the template.
-      {std::string(984, 'a') + "\xe2\x82\xac", "'" + std::string(984, 'a') + "\xe2\x82\xac" + tail},
-      {std::string(1021, 'a') + "\xf0\x9f\x98\x80" + "b",
-       "'" + std::string(1021, 'a') + "\xf0\x9f\x98\x80"},
+      {Joined({std::string(984, 'a'), "\xe2\x82\xac"}),
+       Joined({"'", std::string(984, 'a'), "\xe2\x82\xac", tail})},
+      {Joined({std::string(1021, 'a'), "\xf0\x9f\x98\x80", "b"}),
+       Joined({"'", std::string(1021, 'a'), "\xf0\x9f\x98\x80"})},
   };
   for (const auto& c : cases) {
     const std::string m = FormatMessageText(t, c.argument);

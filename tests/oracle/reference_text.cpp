@@ -13,7 +13,7 @@ std::string ReferenceText(bool negative, std::uint64_t digits18, int exponent, i
       std::size_t i = digits.size();
       while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
       if (i == 0) {
-        digits = "1";
+        digits.assign(1, '1');  // not = "1": g++ 12 -O3 raises a false -Wrestrict there
         ++e;
       } else {
         ++digits[i - 1];

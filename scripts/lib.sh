@@ -1,0 +1,96 @@
+# Shared by the scripts in scripts/, scripts/test.d/ and bench/: source it
+# from a bash script that runs with set -euo pipefail.
+#   source "$(dirname "$0")/lib.sh"
+
+# Parallel jobs for builds and ctest: KORVALT_JOBS, else one per processor.
+korvalt_jobs=${KORVALT_JOBS:-$(nproc)}
+korvalt_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# korvalt_packages [GROUP...]: the packages of these groups of
+# scripts/packages.txt, one a line; every group's when none is named.
+korvalt_packages() {
+  local list="$korvalt_lib_dir/packages.txt" group
+  for group in "$@"; do
+    grep -qxF "[$group]" "$list" || { echo "no package group '$group' in $list" >&2; return 1; }
+  done
+  local line current= want p
+  while IFS= read -r line; do
+    line=${line%%#*}
+    if [[ $line =~ ^\[([a-z0-9-]+)\]$ ]]; then
+      current=${BASH_REMATCH[1]}
+      continue
+    fi
+    want=$(( $# == 0 ))
+    for group in "$@"; do [ "$group" = "$current" ] && want=1; done
+    if [ "$want" -eq 1 ] && [ -n "$current" ]; then
+      for p in $line; do printf '%s\n' "$p"; done
+    fi
+  done <"$list"
+}
+
+# xvfb_start DIRECTORY [SCREEN]: starts an X server of its own (Xvfb picks a
+# free display number and writes it to a descriptor, -displayfd), exports
+# DISPLAY, and keeps its process id for xvfb_stop. Its log goes to
+# DIRECTORY/xvfb.log. SCREEN is WIDTHxHEIGHTxDEPTH, default 1024x768x24.
+xvfb_pid=
+xvfb_start() {
+  local dir=$1 screen=${2:-1024x768x24} i
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/xvfb.display" 2>"$dir/xvfb.log" &
+  xvfb_pid=$!
+  for ((i = 0; i < 200; i++)); do
+    [ -s "$dir/xvfb.display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ ! -s "$dir/xvfb.display" ]; then
+    cat "$dir/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    xvfb_stop
+    return 1
+  fi
+  DISPLAY=":$(head -n 1 "$dir/xvfb.display")"
+  export DISPLAY
+}
+
+# xvfb_stop: ends the X server that xvfb_start started, if any.
+xvfb_stop() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  fi
+}
+
+# korvalt_ctest CTEST-ARGUMENTS...: runs ctest with the output of failing
+# tests, and returns its exit code. Its counts are read from ctest's JUnit
+# report: "run" is passed, a skip by SKIP_RETURN_CODE is skipped, a disabled
+# test is neither, everything else (failed, not run, timed out) is failed.
+# When KORVALT_TEST_COUNTS names a file, one line "passed failed skipped" is
+# added to it per run, for the closing line of scripts/test.sh.
+korvalt_ctest() {
+  local report rc=0
+  report=$(mktemp --suffix=.xml)
+  ctest --output-on-failure -j"$korvalt_jobs" --output-junit "$report" "$@" || rc=$?
+  local total=0 passed=0 skipped=0 disabled=0 failed
+  if [ -s "$report" ]; then
+    total=$(grep -c '<testcase ' "$report" || true)
+    passed=$(grep -c '<testcase .* status="run"' "$report" || true)
+    skipped=$(grep -c '<skipped message="SKIP_RETURN_CODE=' "$report" || true)
+    disabled=$(grep -c '<testcase .* status="disabled"' "$report" || true)
+  fi
+  failed=$((total - passed - skipped - disabled))
+  # A ctest that fails before any test ran (no tests found, a bad argument)
+  # counts as one failure.
+  if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+  rm -f "$report"
+  if [ -n "${KORVALT_TEST_COUNTS:-}" ]; then
+    echo "$passed $failed $skipped" >>"$KORVALT_TEST_COUNTS"
+  fi
+  return "$rc"
+}
+
+# korvalt_counts_add PASSED FAILED: adds a result that ctest did not count
+# (a test step that failed outside ctest).
+korvalt_counts_add() {
+  if [ -n "${KORVALT_TEST_COUNTS:-}" ]; then echo "$1 $2 0" >>"$KORVALT_TEST_COUNTS"; fi
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything again with clang++ 14 in Release (build-clang), warnings
+# as errors, and runs every test there, so that a fault or a warning only
+# clang sees cannot land.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+
+build=${KORVALT_CLANG_BUILD_DIR:-build-clang}
+CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR=ON
+cmake --build "$build" -j"$korvalt_jobs"
+korvalt_ctest --test-dir "$build"
