@@ -437,6 +437,13 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       QVERIFY2(cyrillic && !latin, qPrintable(text));
     }
     QVERIFY(selectionShown > 0);
+    // The offscreen platform may hand the activation to the closed menu late
+    // and then leave the window inactive; a desktop gives it back to the
+    // window, and so does this.
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTest::qWait(20);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.eM->selectedText(), QStringLiteral("6"));
 
     QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
