@@ -105,10 +105,14 @@ inline constexpr auto kPowerOfTenReciprocals = [] {
   return t;
 }();
 
-// floor(x / 10^j) for x < 2^60.
+// floor(x / 10^j) for x < 2^60. From j = 1 on the shift is at least 64, so
+// only the high half of the product is shifted.
 constexpr std::uint64_t DivideByPowerOfTen(std::uint64_t x, std::size_t j) noexcept {
+  if (j == 0) return x;
   const PowerOfTenReciprocal& r = kPowerOfTenReciprocals[j];
-  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * r.multiplier) >> r.shift);
+  const auto high =
+      static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * r.multiplier) >> 64);
+  return high >> (r.shift - 64);
 }
 
 // Reciprocals for dividing by 5^k without a divide instruction (the 2-by-1
