@@ -115,10 +115,11 @@ inline RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noexcep
   int s = 63 + nz;
   if ((n << nz) < d) ++s;
   // The dividend n * 2^s, as two 64-bit halves; its high half is below d.
-  const unsigned __int128 wide = static_cast<unsigned __int128>(n) << s;
-  const QuotientAndRemainder qr =
-      DivideByNormalised(static_cast<std::uint64_t>(wide >> 64), static_cast<std::uint64_t>(wide),
-                         d, divisor.reciprocal);
+  // s is 63 only for an n with its top bit set that is not below d; else the
+  // whole of n lands in the high half.
+  const std::uint64_t high = s >= 64 ? n << (s - 64) : n >> 1;
+  const std::uint64_t low = s >= 64 ? 0 : n << 63;
+  const QuotientAndRemainder qr = DivideByNormalised(high, low, d, divisor.reciprocal);
   RoundedValue r;
   r.exponent = divisor.shift - s;
   std::uint64_t q = qr.quotient;
