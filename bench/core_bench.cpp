@@ -65,7 +65,7 @@ void ParseFromChars(benchmark::State& state, std::string text) {
 // parses them.
 const std::array<std::string, korvalt::kParameterCount> kInitialTexts = [] {
   std::array<std::string, korvalt::kParameterCount> texts;
-  for (const auto& spec : korvalt::kParameters) texts[IndexOf(spec.parameter)] = spec.initialText;
+  for (const auto& row : korvalt::kParameters) texts[IndexOf(row.parameter)] = row.initialText;
   return texts;
 }();
 

@@ -17,10 +17,10 @@ void RunCalculate(GeneratorView& view) {
 
   // Each box is read only after the one before it has parsed.
   ParameterValues values;
-  for (const ParameterSpec& spec : kParameters) {
-    const std::string text = view.InputText(spec.parameter);
+  for (const ParameterRow& row : kParameters) {
+    const std::string text = view.InputText(row.parameter);
     StoreBits(ParseDecimalBits(TrimmedBlanks(text), flagsClear),
-              values[IndexOf(spec.parameter)]);
+              values[IndexOf(row.parameter)]);
   }
 
   const Voltages v = CalculateVoltages(values, flagsClear);

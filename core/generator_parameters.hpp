@@ -14,7 +14,7 @@ namespace korvalt {
 // boxes and tests the values.
 enum class Parameter { PoleCount, PoleArea, TurnsPerCoil, PeakInduction, RotationFrequency };
 
-struct ParameterSpec {
+struct ParameterRow {
   Parameter parameter;
   const char* symbol;       // in the formula
   const char* meaning;      // with its unit
@@ -22,7 +22,7 @@ struct ParameterSpec {
   const char* initialText;  // what the box holds at start-up
 };
 
-inline constexpr ParameterSpec kParameters[] = {
+inline constexpr ParameterRow kParameters[] = {
     {Parameter::PoleCount, "n", "number of poles", "eM", "6"},
     {Parameter::PoleArea, "S", "pole area, square metres", "eS", "0.0003"},
     {Parameter::TurnsPerCoil, "N", "turns per coil", "eN", "500"},
@@ -33,7 +33,7 @@ inline constexpr std::size_t kParameterCount = std::size(kParameters);
 
 constexpr std::size_t IndexOf(Parameter p) noexcept { return static_cast<std::size_t>(p); }
 
-constexpr const ParameterSpec& SpecOf(Parameter p) noexcept { return kParameters[IndexOf(p)]; }
+constexpr const ParameterRow& RowOf(Parameter p) noexcept { return kParameters[IndexOf(p)]; }
 
 constexpr bool TableFollowsTheEnum() {
   for (std::size_t i = 0; i < kParameterCount; ++i) {

@@ -153,12 +153,12 @@ void TfGen::CreateControls() {
   Label3 = label(GroupBox1, "Макс. индукция в зазоре B0, Тл");
   Label5 = label(GroupBox1, "Частота вращения f, об./сек");
   using korvalt::Parameter;
-  using korvalt::SpecOf;
-  eM = edit(GroupBox1, SpecOf(Parameter::PoleCount).initialText, Label1);
-  eS = edit(GroupBox1, SpecOf(Parameter::PoleArea).initialText, Label2);
-  eN = edit(GroupBox1, SpecOf(Parameter::TurnsPerCoil).initialText, Label4);
-  eB0 = edit(GroupBox1, SpecOf(Parameter::PeakInduction).initialText, Label3);
-  ef = edit(GroupBox1, SpecOf(Parameter::RotationFrequency).initialText, Label5);
+  using korvalt::RowOf;
+  eM = edit(GroupBox1, RowOf(Parameter::PoleCount).initialText, Label1);
+  eS = edit(GroupBox1, RowOf(Parameter::PoleArea).initialText, Label2);
+  eN = edit(GroupBox1, RowOf(Parameter::TurnsPerCoil).initialText, Label4);
+  eB0 = edit(GroupBox1, RowOf(Parameter::PeakInduction).initialText, Label3);
+  ef = edit(GroupBox1, RowOf(Parameter::RotationFrequency).initialText, Label5);
 
   GroupBox2 = group("Выходное напряжение:");
   Label6 = label(GroupBox2, "Действ. значение, В");

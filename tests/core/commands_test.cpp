@@ -34,7 +34,7 @@ class FakeView : public GeneratorView {
 
   static std::array<std::string, 5> InitialTexts() {
     std::array<std::string, 5> texts;
-    for (const ParameterSpec& spec : kParameters) texts[IndexOf(spec.parameter)] = spec.initialText;
+    for (const ParameterRow& row : kParameters) texts[IndexOf(row.parameter)] = row.initialText;
     return texts;
   }
   void SetOutputText(OutputBox box, const std::string& text) override {
