@@ -90,12 +90,11 @@ bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
   return false;
 }
 
-std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent,
-                                FpuFlagsClear flagsClear) noexcept {
+std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent) noexcept {
   int e = FloorLog10OfPowerOfTwo(b) + 1;
   std::uint64_t whole;
   {
-    ScopedFpuMode mode(kConversionFpuControlWord, flagsClear);
+    ScopedFpuMode mode(kConversionFpuControlWord);
     OrderX87(magnitude, e);
     Extended m = 0;
     for (int pass = 0; pass < kEstimatePasses; ++pass) {
@@ -119,8 +118,7 @@ std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent,
 
 // The decimal form from the value's bits, for a caller whose exception flags
 // are clear; they are clear again on return.
-DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
-                              FpuFlagsClear flagsClear) noexcept {
+DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision, FpuFlagsClear) noexcept {
   const int p = ClampPrecision(precision);
   DecimalForm form;
   // Zero and denormals, and (never passed by the program) infinities, NaNs
@@ -132,7 +130,7 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision,
   std::uint64_t digits = 0;
   if (!EighteenDigitsExact(bits.significand, b, &e, &digits)) {
     digits = EighteenDigitsX87(FromBits(ExtendedBits::Make(false, bits.significand, b - 63)), b,
-                               &e, flagsClear);
+                               &e);
   }
   if (digits == kIntegerPowersOfTen[18]) {
     digits = kIntegerPowersOfTen[17];

@@ -199,7 +199,7 @@ std::string_view TrimmedBlanks(std::string_view text) noexcept {
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear flagsClear) {
+ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear) {
   ScannedText scanned;
   bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
   ExtendedBits bits;
@@ -211,7 +211,7 @@ ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear flagsClear) {
     // Saves the caller's control word and loads the conversion mode; on
     // leaving the block clears the flags and restores the caller's word,
     // before any error is raised.
-    ScopedFpuMode mode(kConversionFpuControlWord, flagsClear);
+    ScopedFpuMode mode(kConversionFpuControlWord);
     accepted = ConvertScanned(text, scanned, mode, &value);
   }
   if (!accepted) RaiseConvertError(text);

@@ -30,10 +30,8 @@ void RaisePendingFpuFault() {
 }
 
 ScopedFpuMode::ScopedFpuMode(std::uint16_t cw) noexcept
-    : ScopedFpuMode(cw, ClearFpuFlags()) {}
-
-ScopedFpuMode::ScopedFpuMode(std::uint16_t cw, FpuFlagsClear) noexcept
     : saved_(ReadFpuControlWord()), loaded_(cw) {
+  ClearFpuFlags();
   LoadIfDifferent(saved_, loaded_);
 }
 

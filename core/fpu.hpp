@@ -77,9 +77,12 @@ constexpr bool SameFpuControlWord(std::uint16_t a, std::uint16_t b) noexcept {
 }
 
 // A caller's promise that the x87 exception flags are clear. A function that
-// takes it does no status read of its own on its fast paths and leaves the
-// flags clear, so the promise still holds when it returns. It is made by
-// ClearFpuFlags and stays true as long as no other x87 arithmetic runs.
+// takes it skips the status read on its fast paths, which do no x87 work,
+// and leaves the flags clear, so the promise still holds when it returns. It
+// is made by ClearFpuFlags and stays true as long as no other x87 arithmetic
+// runs. Paths that do use the x87 clear the flags on entry all the same, so a
+// broken promise can only leave someone else's flags set, never change a
+// result.
 struct FpuFlagsClear {
   explicit FpuFlagsClear() = default;
 };
@@ -111,7 +114,6 @@ void RaisePendingFpuFault();
 class ScopedFpuMode {
  public:
   explicit ScopedFpuMode(std::uint16_t cw) noexcept;
-  ScopedFpuMode(std::uint16_t cw, FpuFlagsClear) noexcept;
   ~ScopedFpuMode();
   ScopedFpuMode(const ScopedFpuMode&) = delete;
   ScopedFpuMode& operator=(const ScopedFpuMode&) = delete;

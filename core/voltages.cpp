@@ -100,14 +100,14 @@ std::uint16_t CalculateOnX87(const ParameterValues& values, ScopedFpuMode& mode,
 
 }  // namespace
 
-Voltages CalculateVoltages(const ParameterValues& values, FpuFlagsClear clear) {
+Voltages CalculateVoltages(const ParameterValues& values, FpuFlagsClear) {
   Voltages result;
   StoreBits(ExtendedBits{}, result.ed);
   StoreBits(ExtendedBits{}, result.e0);
   if (CalculateInIntegers(values, &result)) return result;  // no x87: the flags stay clear
   std::uint16_t flags;
   {
-    ScopedFpuMode mode(kProgramFpuControlWord, clear);
+    ScopedFpuMode mode(kProgramFpuControlWord);
     flags = CalculateOnX87(values, mode, &result);
   }  // the caller's word is back, the flags clear
   RaiseFpuFault(flags);

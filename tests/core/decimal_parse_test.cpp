@@ -277,6 +277,23 @@ TEST_F(ParseTest, LeavesTheCallersModeAndClearFlags) {
   }
 }
 
+// The entry for callers that cleared the flags: on the x87 path (here texts
+// beyond the integer shortcut) an overflow flag the caller left set by
+// mistake must not reject a good text nor change its value, and the flags
+// are clear afterwards.
+TEST_F(ParseTest, FlagsLeftByAMistakenCallerDoNotRejectATextOnTheX87Path) {
+  for (const char* text : {"1e-30", "123456789012345678901234", "0.1e300"}) {
+    const Extended want = ParseDecimalText(text);
+    volatile Extended big = 1e4000L;
+    volatile Extended product = big * big;  // overflow flag raised
+    (void)product;
+    const ExtendedBits bits = ParseDecimalBits(text, FpuFlagsClear{});
+    const std::uint16_t flags = ReadFpuStatusWord() & kFpuAllFlags;
+    EXPECT_EQ(flags, 0) << text;
+    EXPECT_TRUE(SameBits(FromBits(bits), want)) << text;
+  }
+}
+
 TEST_F(ParseTest, RunsUnderItsOwnModeWhateverTheCallers) {
   // Round toward zero with a 53-bit significand, and round up with 24 bits:
   // the parse still gives the nearest 64-bit value and restores the word.
