@@ -1,0 +1,441 @@
+#include "win32/main_window.hpp"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "core/generator_commands.hpp"
+#include "win32/control_table.hpp"
+#include "win32/error_report.hpp"
+#include "win32/text.hpp"
+#include "win32/win32_error.hpp"
+
+namespace {
+
+using korvalt::Control;
+using korvalt::win32::ControlKind;
+using korvalt::win32::TraitsOf;
+using korvalt::win32::Widen;
+
+constexpr const wchar_t* kClassName = L"TfGen";
+constexpr const wchar_t* kFontFace = L"MS Sans Serif";
+constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
+// No WS_CLIPCHILDREN: the group boxes paint only their frame and caption,
+// and the window's own background has to show through inside them.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr int kGlyphSize = 18;
+
+// Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
+// sends for Enter without a default button and for Escape.
+constexpr int kFirstControlId = 100;
+int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
+bool ControlOfId(int id, Control& c) {
+  if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(korvalt::kControlCount))
+    return false;
+  c = static_cast<Control>(id - kFirstControlId);
+  return true;
+}
+
+bool IsButton(Control c) {
+  return c == Control::bProcess || c == Control::bClear || c == Control::bbExit;
+}
+
+HFONT MakeFont(const wchar_t* face, int pixels) {
+  LOGFONTW lf{};
+  lf.lfHeight = -pixels;  // character height, without the internal leading
+  lf.lfWeight = FW_NORMAL;
+  // The window's texts are Russian: ask for the Cyrillic form of the face.
+  lf.lfCharSet = RUSSIAN_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+  wcscpy_s(lf.lfFaceName, face);
+  HFONT font = CreateFontIndirectW(&lf);
+  if (font == nullptr) korvalt::win32::ThrowLastError("CreateFontIndirectW");
+  return font;
+}
+
+// "MS Sans Serif" where its Cyrillic form is installed; otherwise the font
+// mapper would pick any face with Cyrillic, and the system's dialog face
+// (the logical "MS Shell Dlg") is the nearer one in width.
+const wchar_t* WindowFace(HDC dc) {
+  HFONT font = MakeFont(kFontFace, korvalt::kDesignFontPixels);
+  HGDIOBJ old = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  return lstrcmpiW(face, kFontFace) == 0 ? kFontFace : kFallbackFace;
+}
+
+// The height of the digit "0" in a font, on the screen.
+int TextHeight(HDC dc, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"0", 1, &size);
+  SelectObject(dc, old);
+  return size.cy;
+}
+
+int TextWidth(HDC dc, HFONT font, const std::wstring& text) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  return size.cx;
+}
+
+// The commands see the window only through the texts of its boxes.
+class BoxesView final : public korvalt::GeneratorView {
+ public:
+  explicit BoxesView(const TfGen& window) : window_(window) {}
+
+  std::string InputText(korvalt::InputBox box) const override {
+    HWND edit = window_.ControlHandle(Input(box));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(n));
+    return korvalt::win32::Narrow(text);
+  }
+
+  void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
+    SetWindowTextW(window_.ControlHandle(Output(box)), Widen(text).c_str());
+  }
+
+ private:
+  static Control Input(korvalt::InputBox box) {
+    switch (box) {
+      case korvalt::InputBox::M: return Control::eM;
+      case korvalt::InputBox::S: return Control::eS;
+      case korvalt::InputBox::N: return Control::eN;
+      case korvalt::InputBox::B0: return Control::eB0;
+      case korvalt::InputBox::F: return Control::ef;
+    }
+    return Control::eM;
+  }
+  static Control Output(korvalt::OutputBox box) {
+    switch (box) {
+      case korvalt::OutputBox::Ed: return Control::eEd;
+      case korvalt::OutputBox::E0: return Control::eE0;
+      case korvalt::OutputBox::Ready: return Control::eReady;
+    }
+    return Control::eReady;
+  }
+
+  const TfGen& window_;
+};
+
+// The open-door glyph for the six states of a push button: the normal image
+// everywhere but in the disabled state, which takes the bitmap's second one.
+HIMAGELIST LoadExitGlyph(HINSTANCE instance) {
+  HBITMAP bitmap = static_cast<HBITMAP>(
+      LoadImageW(instance, L"EXITGLYPH", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) korvalt::win32::ThrowLastError("LoadImageW(EXITGLYPH)");
+  HIMAGELIST list = ImageList_Create(kGlyphSize, kGlyphSize, ILC_COLOR24 | ILC_MASK, 6, 0);
+  if (list == nullptr) {
+    DeleteObject(bitmap);
+    korvalt::win32::ThrowLastError("ImageList_Create");
+  }
+  const COLORREF transparent = RGB(255, 0, 255);
+  for (int i = 0; i < 3; ++i) ImageList_AddMasked(list, bitmap, transparent);  // N D N D N D
+  DeleteObject(bitmap);
+  // PBS_NORMAL, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED, PBS_STYLUSHOT
+  ImageList_Copy(list, 1, list, 0, ILCF_MOVE);
+  ImageList_Copy(list, 5, list, 0, ILCF_MOVE);
+  return list;
+}
+
+}  // namespace
+
+TfGen::TfGen(HINSTANCE instance) : instance_(instance) {
+  WNDCLASSEXW wc{};
+  if (!GetClassInfoExW(instance, kClassName, &wc)) {
+    wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &TfGen::WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), 0));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClassName;
+    if (RegisterClassExW(&wc) == 0) korvalt::win32::ThrowLastError("RegisterClassExW");
+  }
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(korvalt::win32::kWindowCaption).c_str(),
+                          kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
+                          instance, this);
+  if (hwnd_ == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(TfGen)");
+  try {
+    CreateControls();
+    CentreOnScreen();
+  } catch (...) {
+    DestroyWindow(hwnd_);
+    throw;
+  }
+}
+
+TfGen::~TfGen() {
+  if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (exitGlyph_ != nullptr) ImageList_Destroy(exitGlyph_);
+  if (windowFont_ != nullptr) DeleteObject(windowFont_);
+  if (ownFont_ != nullptr) DeleteObject(ownFont_);
+}
+
+void TfGen::CreateControls() {
+  // Density: the window font follows the screen's logical density, then the
+  // whole layout follows the text height that font measures.
+  HDC dc = GetDC(hwnd_);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  const wchar_t* face = WindowFace(dc);
+  HFONT probe = MakeFont(face, korvalt::FontPixelsForDpi(dpi));
+  const int textHeight = TextHeight(dc, probe);
+  DeleteObject(probe);
+  const korvalt::WindowLayout& layout = korvalt::NeedsDensityAdjustment(dpi, textHeight)
+                                            ? korvalt::AdjustLayoutForDensity(dpi, textHeight)
+                                            : korvalt::DesignLayout();
+  windowFont_ = MakeFont(face, layout.fontPixels);
+  ownFont_ = MakeFont(face, layout.ownFontPixels);
+
+  // The client area of the fixed window.
+  RECT outer{0, 0, layout.clientWidth, layout.clientHeight};
+  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // Created in tab order first: the dialog manager walks the controls in
+  // creation order, and the group boxes, created last, lie under the
+  // controls they frame.
+  std::array<Control, korvalt::kControlCount> order{};
+  std::size_t n = 0;
+  for (Control c : korvalt::win32::TabOrder()) order[n++] = c;
+  for (std::size_t i = 0; i < korvalt::kControlCount; ++i) {
+    const auto c = static_cast<Control>(i);
+    const ControlKind kind = TraitsOf(c).kind;
+    if (kind == ControlKind::Label || kind == ControlKind::CentredLabel) order[n++] = c;
+  }
+  order[n++] = Control::GroupBox1;
+  order[n++] = Control::GroupBox2;
+
+  auto originOf = [&layout](korvalt::Parent parent) {
+    switch (parent) {
+      case korvalt::Parent::Window: return POINT{0, 0};
+      case korvalt::Parent::GroupBox1: {
+        const korvalt::ControlRect& r = layout[Control::GroupBox1].rect;
+        return POINT{r.left, r.top};
+      }
+      case korvalt::Parent::GroupBox2: {
+        const korvalt::ControlRect& r = layout[Control::GroupBox2].rect;
+        return POINT{r.left, r.top};
+      }
+    }
+    return POINT{0, 0};
+  };
+
+  for (Control c : order) {
+    const korvalt::win32::ControlTraits& traits = TraitsOf(c);
+    const korvalt::ControlPlacement& place = layout[c];
+    const POINT origin = originOf(place.parent);
+    const std::wstring text = Widen(traits.text);
+    const wchar_t* className = L"BUTTON";
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    HFONT font = windowFont_;
+    int width = place.rect.width;
+    switch (traits.kind) {
+      case ControlKind::Label:
+        className = L"STATIC";
+        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+        // Sized to its text, keeping its left and top edges.
+        width = TextWidth(dc, font, text);
+        break;
+      case ControlKind::CentredLabel:
+        className = L"STATIC";
+        style |= SS_CENTER | SS_NOPREFIX;
+        font = ownFont_;
+        break;
+      case ControlKind::GroupBox:
+        style |= BS_GROUPBOX;
+        break;
+      case ControlKind::Edit:
+        className = L"EDIT";
+        style |= WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case ControlKind::Button:
+      case ControlKind::GlyphButton:
+        style |= WS_TABSTOP | WS_GROUP | BS_NOTIFY |
+                 (traits.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        break;
+    }
+    HWND control = CreateWindowExW(exStyle, className, text.c_str(), style,
+                                   origin.x + place.rect.left, origin.y + place.rect.top, width,
+                                   place.rect.height, hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))),
+                                   instance_, nullptr);
+    if (control == nullptr) {
+      ReleaseDC(hwnd_, dc);
+      korvalt::win32::ThrowLastError("CreateWindowExW(control)");
+    }
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    controls_[static_cast<std::size_t>(c)] = control;
+  }
+  ReleaseDC(hwnd_, dc);
+
+  exitGlyph_ = LoadExitGlyph(instance_);
+  BUTTON_IMAGELIST glyph{};
+  glyph.himl = exitGlyph_;
+  glyph.margin = {0, 0, 4, 0};  // 4 pixels between the glyph and the caption
+  glyph.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
+  SendMessageW(ControlHandle(Control::bbExit), BCM_SETIMAGELIST, 0,
+               reinterpret_cast<LPARAM>(&glyph));
+}
+
+void TfGen::CentreOnScreen() {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfGen::bProcessClick() {
+  BoxesView view(*this);
+  korvalt::RunCalculate(view);
+}
+
+void TfGen::bClearClick() {
+  BoxesView view(*this);
+  korvalt::RunClear(view);
+}
+
+bool TfGen::IsInertKey(const MSG& msg) const noexcept {
+  if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) return shift || ctrl;
+  if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) return true;  // Alt+Enter
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) return ctrl;
+  return false;
+}
+
+void TfGen::SetActiveButton(Control button) {
+  activeButton_ = button;
+  for (Control b : {Control::bProcess, Control::bClear, Control::bbExit}) {
+    SendMessageW(ControlHandle(b), BM_SETSTYLE, b == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                 TRUE);
+  }
+}
+
+void TfGen::FocusControl(HWND control) {
+  if (control == nullptr) return;
+  SetFocus(control);
+  // Entered from the keyboard: an edit box selects its whole text.
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+void TfGen::OnCommand(int id, int code, HWND) {
+  Control c;
+  if (!ControlOfId(id, c)) return;  // IDCANCEL (Escape) and IDOK run nothing
+  switch (code) {
+    case BN_CLICKED:
+      if (c == Control::bProcess) bProcessClick();
+      if (c == Control::bClear) bClearClick();
+      if (c == Control::bbExit) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+      break;
+    case BN_SETFOCUS:
+      if (IsButton(c)) SetActiveButton(c);
+      break;
+    case EN_SETFOCUS:
+      SetActiveButton(Control::bProcess);
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT CALLBACK TfGen::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TfGen* self = reinterpret_cast<TfGen*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    self = static_cast<TfGen*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  LRESULT result = 0;
+  bool handled = false;
+  korvalt::win32::RunGuarded([&] {
+    result = self->Handle(message, wParam, lParam);
+    handled = true;
+  });
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+  }
+  return handled ? result : 0;
+}
+
+LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      return 0;
+    case DM_GETDEFID:
+      // Enter from a control that does not take it clicks the active button.
+      return MAKELRESULT(IdOf(activeButton_), DC_HASDEFID);
+    case WM_NEXTDLGCTL: {
+      // Sent by the dialog manager for Tab and Shift+Tab.
+      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                   : GetNextDlgTabItem(hwnd_, GetFocus(), wParam != 0);
+      FocusControl(target);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (!HIWORD(wParam)) {  // not while minimised
+        // First activation: the first tab stop, Calculate; later the control
+        // that had the focus last.
+        HWND target = lastFocus_ != nullptr && IsWindow(lastFocus_)
+                          ? lastFocus_
+                          : ControlHandle(korvalt::win32::TabOrder().front());
+        SetFocus(target);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      // The window itself never keeps the focus (after a restore, say).
+      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_)
+                   ? lastFocus_
+                   : ControlHandle(korvalt::win32::TabOrder().front()));
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      HWND control = reinterpret_cast<HWND>(lParam);
+      Control c;
+      COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+      if (ControlOfId(GetDlgCtrlID(control), c) && TraitsOf(c).kind == ControlKind::CentredLabel)
+        colour = TraitsOf(c).colour;
+      SetTextColor(dc, colour);
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_CLOSE:
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+  }
+}

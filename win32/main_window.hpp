@@ -1,0 +1,56 @@
+#pragma once
+// The main window of the Windows edition: the same 23 controls as the Linux
+// edition, as the platform's own EDIT, BUTTON and STATIC controls, placed by
+// the shared layout table (ui/layout.hpp) and adjusted to the screen density.
+// Its two handlers run the commands of core/generator_commands.hpp.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+
+#include "ui/layout.hpp"
+
+class TfGen {
+ public:
+  // Registers the window class "TfGen" (once) and creates the window with
+  // all its controls and their initial texts, hidden, centred on the
+  // primary screen by its outer size. Throws EWin32Error when the system
+  // refuses.
+  explicit TfGen(HINSTANCE instance);
+  ~TfGen();
+  TfGen(const TfGen&) = delete;
+  TfGen& operator=(const TfGen&) = delete;
+
+  HWND Handle() const noexcept { return hwnd_; }
+  HWND ControlHandle(korvalt::Control c) const noexcept {
+    return controls_[static_cast<std::size_t>(c)];
+  }
+
+  // Calculate: parameters to Ed, E0 and the status line.
+  void bProcessClick();
+  // Clear: empties Ed and E0, resets the status line.
+  void bClearClick();
+
+  // The keys that the dialog manager would act on but that must run nothing
+  // here: Enter with Shift, Ctrl or Alt, and Tab with Ctrl. The message loop
+  // drops them before IsDialogMessageW sees them.
+  bool IsInertKey(const MSG& msg) const noexcept;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void CentreOnScreen();
+  void SetActiveButton(korvalt::Control button);
+  void FocusControl(HWND control);
+  void OnCommand(int id, int code, HWND control);
+
+  HWND hwnd_ = nullptr;
+  HINSTANCE instance_ = nullptr;
+  std::array<HWND, korvalt::kControlCount> controls_{};
+  HFONT windowFont_ = nullptr;
+  HFONT ownFont_ = nullptr;
+  HIMAGELIST exitGlyph_ = nullptr;
+  korvalt::Control activeButton_ = korvalt::Control::bProcess;
+  HWND lastFocus_ = nullptr;  // the control to give the focus back to on activation
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The whole life of the Windows edition, from the first step to the exit code.
+#include <windows.h>
+
+#include <memory>
+
+class TfGen;
+
+namespace korvalt::win32 {
+
+// The floating-point mode of the whole program: the program's control word
+// (64-bit significand, round to nearest, every exception masked) with clear
+// flags. Faults are found by reading the status word where the arithmetic
+// ends; nothing traps.
+void ResetFpuMode() noexcept;
+
+// Start-up, in this order: the floating-point mode; the regional number
+// settings; the common controls; the title (from the program file's name);
+// the main window, created hidden; then the message loop until the main
+// window is destroyed. Returns the exit code: 0 after a normal end, 1 after
+// an error outside the loop, which is shown in the "Application Error" box
+// first. `mainForm` holds the window for as long as it exists.
+int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& mainForm) noexcept;
+
+// Blocks in GetMessageW until WM_QUIT; every message goes through the
+// window's inert-key filter and IsDialogMessageW first. Shows the window.
+void RunMessageLoop(TfGen& mainForm, int showCommand);
+
+}  // namespace korvalt::win32

@@ -1,0 +1,37 @@
+#include "win32/title.hpp"
+
+#include <windows.h>
+
+namespace korvalt::win32 {
+
+std::wstring_view FileNameOf(std::wstring_view path) {
+  const auto slash = path.rfind(L'\\');
+  return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring FormTitle(std::wstring_view path) {
+  std::wstring_view name = FileNameOf(path);
+  name = name.substr(0, name.find(L'.'));  // npos keeps the whole name
+  std::wstring title(name);
+  // CharLowerW's length-bounded form: the same lower-casing, in place, and no
+  // reading of a short pointer as a single character.
+  if (title.size() > 1) CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
+  return title;
+}
+
+std::wstring OwnExecutablePath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (n == 0) return {};
+    if (n < size) {  // a result that fills the buffer was cut short
+      buffer.resize(n);
+      return buffer;
+    }
+    if (buffer.size() >= 32768) return {};  // longer than any Windows path
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace korvalt::win32
