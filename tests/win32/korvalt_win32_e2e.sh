@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# Drives the real korvalt.exe under Wine in an X server of its own (Xvfb,
+# with the openbox window manager) by real key presses, and reads the
+# results back as a user would: Tab into a box (which selects its text),
+# Ctrl+C, and the clipboard. An error box is read by its window name (the
+# caption) and, since Wine's message box does not copy itself on Ctrl+C,
+# its text from Wine's own trace of the box (WINEDEBUG=trace+msgbox).
+#
+#   korvalt_win32_e2e.sh KORVALT_EXE
+#
+# Exit code 77 (skipped) when a tool is missing, except under CI=true.
+set -euo pipefail
+
+exe=${1:-}
+if [ -z "$exe" ] || [ ! -f "$exe" ]; then
+  echo "win32 e2e: no program to run: '$exe'" >&2
+  exit 1
+fi
+exe=$(realpath "$exe")
+
+missing=()
+for tool in wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "win32 e2e: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "win32 e2e: FAIL: $*" >&2
+  # KORVALT_E2E_FAILSHOT=file.png keeps a picture of the screen at the failure.
+  if [ -n "${KORVALT_E2E_FAILSHOT:-}" ] && [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+    import -window root "$KORVALT_E2E_FAILSHOT" 2>/dev/null || true
+  fi
+  if [ -s "$work/stderr" ]; then
+    echo "win32 e2e: the program's standard error:" >&2
+    sed 's/^/  /' "$work/stderr" | tail -20 >&2
+  fi
+  exit 1
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; fails the test after SECONDS.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# --- a Wine prefix of its own ------------------------------------------------
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
+DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
+wineserver -w
+# A Windows system has its fonts in C:\Windows\Fonts; Debian's fonts-wine
+# keeps Wine's (MS Sans Serif, Tahoma) in /usr/share/wine/fonts, where this
+# Wine does not look by itself.
+if [ -d /usr/share/wine/fonts ]; then
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+
+# --- the X server and the window manager ------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 "Xvfb" display_ready
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 "openbox" wm_ready
+
+# --- helpers -------------------------------------------------------------------
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+active_is() { [ "$(active_name)" = "$1" ]; }
+key() { xdotool key --clearmodifiers "$@"; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+# copy KEYS...: presses KEYS (which end in a copy) and prints what the
+# clipboard then holds. A marker put there first shows when the copy is in.
+copy_count=0
+copy() {
+  copy_count=$((copy_count + 1))
+  local marker="e2e-marker-$copy_count"
+  printf '%s' "$marker" | xclip -selection clipboard -i
+  clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+  clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
+  wait_for 5 "the marker in the clipboard" clipboard_is "$marker"
+  key "$@"
+  wait_for 5 "a copy after '$*'" clipboard_is_not "$marker"
+  clipboard
+}
+
+# expect_copy WHAT EXPECTED KEYS...
+expect_copy() {
+  local what=$1 expected=$2
+  shift 2
+  local got
+  got=$(copy "$@")
+  [ "$got" = "$expected" ] || fail "$what: expected '$expected', got '$got'"
+}
+
+main_title="Korvalt V1.0"
+
+# title_of FILE: the file name cut at its first ".", lower-cased after the
+# first character, which keeps its case (CALC.old.EXE gives Calc).
+title_of() {
+  local name=${1%%.*}
+  printf '%s%s' "${name:0:1}" "$(printf '%s' "${name:1}" | tr '[:upper:]' '[:lower:]')"
+}
+
+# A process that has ended stays a zombie until it is waited for.
+exited() {
+  local stat
+  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
+  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
+}
+
+# start LOCALE [PROGRAM]: runs the program (wine runs it in the process it
+# starts) and waits for its window to be active. Wine's message boxes trace
+# their text to standard error.
+start() {
+  local locale=$1 program_file=${2:-$exe}
+  : >"$work/stderr"
+  boxes_seen=0
+  LC_ALL=$locale WINEDEBUG=-all,trace+msgbox wine "$program_file" 2>"$work/stderr" &
+  program=$!
+  pids+=("$program")
+  wait_for 30 "the main window to be active" active_is "$main_title"
+  # Keys go to the window that has the X input focus, which Wine gives its
+  # window once it has activated it.
+  has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(xdotool getactivewindow 2>/dev/null)" ]; }
+  wait_for 10 "the input focus on the main window" has_focus
+}
+
+# expect_exit WHAT: the program ends, with exit code 0.
+expect_exit() {
+  wait_for 10 "the program to end after $1" exited
+  local rc=0
+  wait "$program" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code after $1: $rc"
+}
+
+# expect_box WHAT CAPTION TEXT: the error box is up with this caption and
+# text; OK (Enter) closes it and the main window is active again.
+boxes_seen=0
+expect_box() {
+  local what=$1 caption=$2 text=$3
+  wait_for 10 "$what" active_is "$caption"
+  boxes_seen=$((boxes_seen + 1))
+  box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
+  wait_for 5 "the trace of $what" box_traced
+  local got
+  got=$(grep 'MSGBOX_OnInit' "$work/stderr" | sed -n "${boxes_seen}p" | sed 's/^.*MSGBOX_OnInit L"//; s/"$//')
+  [ "$got" = "$text" ] || fail "$what: expected the text '$text', got '$got'"
+  key Return
+  wait_for 10 "the main window after $what" active_is "$main_title"
+}
+
+# --- start-up --------------------------------------------------------------------
+start C.UTF-8
+title=$(title_of "$(basename "$exe")")
+window=$(xdotool getactivewindow)
+
+# The client area: the X window of a frame drawn by the window manager.
+geometry=$(xwininfo -id "$window")
+width=$(awk '/^ *Width:/ { print $2 }' <<<"$geometry")
+height=$(awk '/^ *Height:/ { print $2 }' <<<"$geometry")
+[ "$width" = 502 ] && [ "$height" = 223 ] || fail "client area at 96 dpi: ${width}x${height}, not 502x223"
+
+# No CPU while idle: the message loop blocks.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$program/stat"; }
+sleep 1
+before=$(ticks)
+sleep 3
+after=$(ticks)
+[ $((after - before)) -le 1 ] || fail "CPU while idle: $((after - before)) clock ticks in 3 s"
+
+# Escape runs nothing and does not close the window.
+key Escape
+sleep 0.3
+active_is "$main_title" || fail "Escape closed or left the window: active is '$(active_name)'"
+
+# Enter straight after start-up calculates the initial parameters (the focus
+# is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
+key Return
+expect_copy "Ed after start-up" "1.909" shift+Tab shift+Tab shift+Tab ctrl+c
+expect_copy "E0 after start-up" "2.7" Tab ctrl+c
+
+# --- tab order -------------------------------------------------------------------
+# From E0: the status line, then round through Calculate, Clear and Exit to n,
+# S, N, B0, f and Ed. Shift+Tab goes back, Ctrl+Tab stays.
+expect_copy "Tab from E0" "Готов ..." Tab ctrl+c
+expect_copy "Tab round to n" "6" Tab Tab Tab Tab ctrl+c
+expect_copy "Tab to S" "0.0003" Tab ctrl+c
+expect_copy "Ctrl+Tab stays in S" "0.0003" ctrl+Tab ctrl+c
+expect_copy "Tab to N" "500" Tab ctrl+c
+expect_copy "Tab to B0" "0.25" Tab ctrl+c
+expect_copy "Tab to f" "1" Tab ctrl+c
+expect_copy "Tab from f to Ed" "1.909" Tab ctrl+c
+expect_copy "Shift+Tab back to f" "1" shift+Tab ctrl+c
+
+# --- Clear, and the Enter keys that run nothing ----------------------------------
+# Tab from f: Ed, E0, status, Calculate, Clear; Enter there runs Clear.
+key Tab Tab Tab Tab Tab Return
+# n: Tab from Clear past Exit. Enter with Shift, Ctrl or Alt runs nothing.
+key Tab Tab shift+Return ctrl+Return alt+Return
+# Ed is still empty: what is typed there is all its text.
+key Tab Tab Tab Tab Tab
+xdotool type "z"
+expect_copy "Ed after Clear and the modified Enter keys" "z" ctrl+a ctrl+c
+
+# --- a text that is not a number --------------------------------------------------
+key Tab Tab Tab Tab Tab Tab  # Ed to n: E0, status, Calculate, Clear, Exit, n
+expect_copy "back in n" "6" ctrl+c
+xdotool type "abc"
+key Return
+expect_box "the error box" "$title" "'abc' is not a valid floating point value."
+expect_copy "n after the error" "abc" ctrl+a ctrl+c
+xdotool type "12"
+key Return
+expect_copy "Ed for n = 12" "7.637" Tab Tab Tab Tab Tab ctrl+c
+expect_copy "E0 for n = 12" "10.8" Tab ctrl+c
+
+# --- overflow ------------------------------------------------------------------------
+key Tab Tab Tab Tab Tab  # status, Calculate, Clear, Exit, n
+for box in n S N B0 f; do
+  xdotool type "1E1000"
+  [ "$box" = f ] || key Tab
+done
+key Return
+expect_box "the overflow box" "$title" "Floating point overflow."
+expect_copy "Ed after the overflow" "7.637" Tab ctrl+c
+expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
+
+# --- closing ---------------------------------------------------------------------------
+key alt+F4
+expect_exit "Alt+F4"
+
+# By the Exit button: Tab twice from Calculate, then Enter.
+start C.UTF-8
+key Tab Tab Return
+expect_exit "the Exit button"
+
+# --- the "," separator under a Russian locale -------------------------------------------
+# The initial S of "0.0003" is no number there; typed with "," it is.
+start ru_RU.UTF-8
+key Return
+expect_box "the error box under ru_RU" "$title" "'0.0003' is not a valid floating point value."
+key Tab Tab Tab Tab  # Calculate to S
+xdotool type "0,0003"
+key Tab Tab
+xdotool type "0,25"
+key Return
+expect_copy "Ed under ru_RU" "1,909" Tab Tab ctrl+c
+expect_copy "E0 under ru_RU" "2,7" Tab ctrl+c
+key alt+F4
+expect_exit "Alt+F4 under ru_RU"
+
+# --- the title comes from the program file's name -----------------------------------------
+renamed="$work/CALC.old.EXE"
+cp "$exe" "$renamed"
+start C.UTF-8 "$renamed"
+key Tab Tab Tab
+xdotool type "x"
+key Return
+expect_box "the error box of a renamed copy" "Calc" "'x' is not a valid floating point value."
+key alt+F4
+expect_exit "Alt+F4 of the renamed copy"
+
+echo "win32 e2e: all checks passed"
