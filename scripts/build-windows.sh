@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds Korvalt for Windows on Debian 12: cross-compiles korvalt.exe with
+# MinGW-w64 (cmake/mingw-w64-x86_64.cmake), checks that it imports system
+# DLLs only, and makes the per-user installer (NSIS) and the portable zip.
+#
+#   bash scripts/build-windows.sh
+#
+# Leaves build-windows/korvalt.exe, build-windows/korvalt-<version>-setup.exe
+# and build-windows/korvalt-<version>-windows-x64.zip. KORVALT_WINDOWS_BUILD_DIR
+# names another build folder; KORVALT_BUILD_TESTS=OFF leaves the tests out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The packages: the MinGW-w64 tool chain, Wine, NSIS, zip and the test tools
+# come from setup.sh's list.
+bash scripts/setup.sh
+
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres x86_64-w64-mingw32-objdump \
+            makensis zip; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    { echo "build-windows: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+build=${KORVALT_WINDOWS_BUILD_DIR:-build-windows}
+cmake -S . -B "$build" \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVALT_BUILD_GUI=OFF -DKORVALT_BUILD_BENCHMARKS=OFF \
+  -DKORVALT_BUILD_TESTS="${KORVALT_BUILD_TESTS:-ON}"
+cmake --build "$build" -j"$(nproc)"
+
+exe="$build/korvalt.exe"
+# One self-contained file: every DLL it imports comes with Windows.
+allowed=" KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll msvcrt.dll "
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }')
+for dll in $imports; do
+  case "$allowed" in
+    *" $dll "*) ;;
+    *) echo "build-windows: $exe imports $dll, which is not a system DLL" >&2; exit 1 ;;
+  esac
+done
+echo "build-windows: $exe imports $(echo $imports)"
+
+version=$(sed -n 's/^project(Korvalt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+(cd "$build" && makensis -V2 installer.nsi)
+rm -f "$build/korvalt-$version-windows-x64.zip"
+(cd "$build" && zip -q -X "korvalt-$version-windows-x64.zip" korvalt.exe)
+ls -l "$exe" "$build/korvalt-$version-setup.exe" "$build/korvalt-$version-windows-x64.zip"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs Korvalt with its per-user installer under Wine, as a user without
+# administrator rights would (silently, /S), and checks what it leaves: the
+# program in the user's own program folder, the Start-menu entry, the
+# uninstall entry under HKCU; then uninstalls and checks that all of it is
+# gone again.
+#
+#   installer_check.sh SETUP.EXE       (WINEPREFIX: a prefix made for the test)
+set -euo pipefail
+
+setup=$(realpath "$1")
+: "${WINEPREFIX:?set WINEPREFIX to a prefix made for the test}"
+export WINEDEBUG=-all
+
+fail() { echo "installer: FAIL: $*" >&2; exit 1; }
+
+user_dir() {  # the Unix path of a Windows folder of the user, e.g. LOCALAPPDATA
+  local win
+  win=$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
+  winepath -u "$win" 2>/dev/null
+}
+
+wine "$setup" /S || fail "the installer ended with $?"
+wineserver -w
+programs=$(user_dir LOCALAPPDATA)/Programs/Korvalt
+start_menu=$(user_dir APPDATA)/Microsoft/Windows/Start\ Menu/Programs
+[ -f "$programs/korvalt.exe" ] || fail "no $programs/korvalt.exe"
+[ -f "$programs/uninstall.exe" ] || fail "no uninstaller in $programs"
+[ -f "$start_menu/Korvalt.lnk" ] || fail "no Start-menu entry in $start_menu"
+cmp -s "$programs/korvalt.exe" "$(dirname "$setup")/korvalt.exe" || fail "the installed program differs"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalt'
+wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry under HKCU"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalt' >/dev/null 2>&1 &&
+  fail "an uninstall entry under HKLM: the installer should not need administrator rights"
+
+# The uninstaller copies itself to a temporary folder and runs from there.
+wine "$programs/uninstall.exe" /S || fail "the uninstaller ended with $?"
+wineserver -w
+for _ in $(seq 100); do [ -e "$programs/korvalt.exe" ] || break; sleep 0.1; done
+[ ! -e "$programs/korvalt.exe" ] || fail "the uninstaller left korvalt.exe"
+[ ! -e "$start_menu/Korvalt.lnk" ] || fail "the uninstaller left the Start-menu entry"
+wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left the uninstall entry"
+echo "installer: all checks passed"
