@@ -220,15 +220,20 @@ expect_copy "Tab to f" "1" Tab ctrl+c
 expect_copy "Tab from f to Ed" "1.909" Tab ctrl+c
 expect_copy "Shift+Tab back to f" "1" shift+Tab ctrl+c
 
-# --- Clear, and the Enter keys that run nothing ----------------------------------
-# Tab from f: Ed, E0, status, Calculate, Clear; Enter there runs Clear.
-key Tab Tab Tab Tab Tab Return
-# n: Tab from Clear past Exit. Enter with Shift, Ctrl or Alt runs nothing.
-key Tab Tab shift+Return ctrl+Return alt+Return
-# Ed is still empty: what is typed there is all its text.
-key Tab Tab Tab Tab Tab
+# --- the Enter keys that run nothing, and Clear ----------------------------------
+# Ed takes typing; Enter with Shift, Ctrl or Alt in n must not calculate over it.
+key Tab
+xdotool type "q"
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # Ed back to n
+key shift+Return ctrl+Return alt+Return
+expect_copy "Ed after Enter with Shift, Ctrl and Alt" "q" Tab Tab Tab Tab Tab ctrl+c
+# Tab from Ed: E0, status, Calculate, Clear; Enter there runs Clear.
+key Tab Tab Tab Tab Return
+# Ed is empty now: what is typed at its end is all its text. Tab from Clear:
+# Exit, n, S, N, B0, f, Ed.
+key Tab Tab Tab Tab Tab Tab Tab End
 xdotool type "z"
-expect_copy "Ed after Clear and the modified Enter keys" "z" ctrl+a ctrl+c
+expect_copy "Ed after Clear" "z" ctrl+a ctrl+c
 
 # --- a text that is not a number --------------------------------------------------
 key Tab Tab Tab Tab Tab Tab  # Ed to n: E0, status, Calculate, Clear, Exit, n
