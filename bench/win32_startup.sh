@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Start-up time and memory of the Windows edition under Wine, next to a
+# minimal Win32 program with one empty window (the floor that Wine itself
+# sets) and to the Linux edition, and the idle CPU of korvalt.exe.
+#
+#   bash bench/win32_startup.sh [KORVALT_EXE [LINUX_KORVALT]]
+#        (defaults: build-windows/korvalt.exe, build/bin/korvalt)
+#
+# All three start on the same fresh Xvfb screen without a window manager,
+# interleaved, RUNS times each (default 15) after one unmeasured warm-up run
+# each. Wine runs in a prefix of its own, made first and kept warm: its
+# wineserver stays up for the whole run (wineserver -p). Each run measures
+# the time from spawning the program (`wine prog.exe`, which runs it in the
+# spawned process) until the X server maps its first window, and VmRSS of
+# that process at that moment (bench/startup_probe.cpp). Then korvalt.exe
+# starts once more and stays up for IDLE_SECONDS (default 10): the CPU clock
+# ticks it uses meanwhile. Prints the medians and the ratios.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+exe=$(realpath "${1:-build-windows/korvalt.exe}")
+linux=${2:-build/bin/korvalt}
+runs=${RUNS:-15}
+idle_seconds=${IDLE_SECONDS:-10}
+[ -f "$exe" ] || { echo "win32_startup: no $exe (bash scripts/build-windows.sh)" >&2; exit 1; }
+have_linux=false
+if [ -x "$linux" ]; then have_linux=true; linux=$(realpath "$linux"); fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/probe" bench/startup_probe.cpp -lX11
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -mwindows -static -s \
+  -o "$work/minimal.exe" bench/win32_minimal_window.cpp
+
+export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+DISPLAY='' wineboot -i >/dev/null 2>&1
+wineserver -w
+[ -d /usr/share/wine/fonts ] && cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+wineserver -p  # stays up: every run finds a warm prefix
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "win32_startup: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+measure() {  # name program... [--idle seconds first]
+  local name=$1
+  shift
+  LC_ALL=C.UTF-8 "$work/probe" "$@" 2>>"$work/$name.err" ||
+    { cat "$work/$name.err" >&2; echo "win32_startup: $name failed" >&2; exit 1; }
+}
+results="$work/results"
+mkdir "$results"
+
+names=(korvalt.exe minimal.exe)
+measure korvalt.exe wine "$exe" >/dev/null
+measure minimal.exe wine "$work/minimal.exe" >/dev/null
+if $have_linux; then
+  names+=(linux)
+  QT_QPA_PLATFORM=xcb measure linux "$linux" >/dev/null
+fi
+for _ in $(seq "$runs"); do
+  measure korvalt.exe wine "$exe" >>"$results/korvalt.exe"
+  measure minimal.exe wine "$work/minimal.exe" >>"$results/minimal.exe"
+  if $have_linux; then QT_QPA_PLATFORM=xcb measure linux "$linux" >>"$results/linux"; fi
+done
+measure korvalt.exe --idle "$idle_seconds" wine "$exe" >"$work/korvalt.idle"
+
+median() {  # file column
+  sort -g -k"$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager; $(wine --version)"
+best() { sort -g -k1,1 "$1" | head -n1 | awk '{ print $1 }'; }
+printf '%-12s %10s %10s %14s\n' "" "median ms" "best ms" "median VmRSS"
+for n in "${names[@]}"; do
+  printf '%-12s %10.1f %10.1f %10.1f MiB\n' "$n" "$(median "$results/$n" 1)" "$(best "$results/$n")" \
+    "$(awk -v k="$(median "$results/$n" 2)" 'BEGIN { print k / 1024 }')"
+done
+ratio() {  # what numerator denominator
+  awk -v w="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-34s %.2f\n", w, a / b }'
+}
+ratio "korvalt.exe / minimal.exe, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/minimal.exe" 1)"
+ratio "korvalt.exe / minimal.exe, best" "$(best "$results/korvalt.exe")" "$(best "$results/minimal.exe")"
+if $have_linux; then
+  ratio "korvalt.exe / Linux edition, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/linux" 1)"
+fi
+echo "korvalt.exe CPU ticks while idle for $idle_seconds s: $(awk '{ print $3 }' "$work/korvalt.idle")"
+echo "korvalt.exe size: $(stat -c %s "$exe") bytes"
