@@ -33,14 +33,17 @@ void RunMessageLoop(TfGen& mainForm, int showCommand) {
   }
 }
 
-int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& mainForm) noexcept {
+std::unique_ptr<TfGen> CreateMainForm(HINSTANCE instance) { return std::make_unique<TfGen>(instance); }
+
+int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& mainForm,
+               MainFormFactory create) noexcept {
   try {
     ResetFpuMode();
     LoadNumberSettings();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) ThrowLastError("InitCommonControlsEx");
     SetReportCaption(FormTitle(OwnExecutablePath()));
-    mainForm = std::make_unique<TfGen>(instance);
+    mainForm = create(instance);
     RunMessageLoop(*mainForm, showCommand);
     mainForm.reset();
     return 0;

@@ -6,7 +6,10 @@
 # caption) and, since Wine's message box does not copy itself on Ctrl+C,
 # its text from Wine's own trace of the box (WINEDEBUG=trace+msgbox).
 #
-#   korvalt_win32_e2e.sh KORVALT_EXE
+#   korvalt_win32_e2e.sh KORVALT_EXE [FAILING_START_EXE]
+#
+# FAILING_START_EXE: the program built with a main window that cannot be
+# made, for the "Application Error" box and exit code 1.
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true.
 set -euo pipefail
@@ -17,6 +20,8 @@ if [ -z "$exe" ] || [ ! -f "$exe" ]; then
   exit 1
 fi
 exe=$(realpath "$exe")
+failing=${2:-}
+[ -z "$failing" ] || failing=$(realpath "$failing")
 
 missing=()
 for tool in wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo; do
@@ -136,16 +141,20 @@ exited() {
   [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
 }
 
-# start LOCALE [PROGRAM]: runs the program (wine runs it in the process it
-# starts) and waits for its window to be active. Wine's message boxes trace
-# their text to standard error.
-start() {
-  local locale=$1 program_file=${2:-$exe}
+# launch LOCALE PROGRAM: runs the program (wine runs it in the process it
+# starts). Wine's message boxes trace their text to standard error.
+launch() {
   : >"$work/stderr"
   boxes_seen=0
-  LC_ALL=$locale WINEDEBUG=-all,trace+msgbox wine "$program_file" 2>"$work/stderr" &
+  LC_ALL=$1 WINEDEBUG=-all,trace+msgbox wine "$2" 2>"$work/stderr" &
   program=$!
   pids+=("$program")
+}
+
+# start LOCALE [PROGRAM]: launches the program and waits for its window to
+# be active.
+start() {
+  launch "$1" "${2:-$exe}"
   wait_for 30 "the main window to be active" active_is "$main_title"
   # Keys go to the window that has the X input focus, which Wine gives its
   # window once it has activated it.
@@ -153,12 +162,18 @@ start() {
   wait_for 10 "the input focus on the main window" has_focus
 }
 
-# expect_exit WHAT: the program ends, with exit code 0.
+# expect_exit WHAT [CODE]: the program ends, with exit code CODE (0).
 expect_exit() {
   wait_for 10 "the program to end after $1" exited
   local rc=0
   wait "$program" || rc=$?
-  [ "$rc" -eq 0 ] || fail "exit code after $1: $rc"
+  [ "$rc" -eq "${2:-0}" ] || fail "exit code after $1: $rc, not ${2:-0}"
+}
+
+# traced_box N: the text of the Nth message box since the launch, as Wine's
+# trace quotes it (a line feed as \n).
+traced_box() {
+  grep 'MSGBOX_OnInit' "$work/stderr" | sed -n "${1}p" | sed 's/^.*MSGBOX_OnInit L"//; s/"$//'
 }
 
 # expect_box WHAT CAPTION TEXT: the error box is up with this caption and
@@ -171,7 +186,7 @@ expect_box() {
   box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
   wait_for 5 "the trace of $what" box_traced
   local got
-  got=$(grep 'MSGBOX_OnInit' "$work/stderr" | sed -n "${boxes_seen}p" | sed 's/^.*MSGBOX_OnInit L"//; s/"$//')
+  got=$(traced_box "$boxes_seen")
   [ "$got" = "$text" ] || fail "$what: expected the text '$text', got '$got'"
   key Return
   wait_for 10 "the main window after $what" active_is "$main_title"
@@ -292,5 +307,20 @@ key Return
 expect_box "the error box of a renamed copy" "Calc" "'x' is not a valid floating point value."
 key alt+F4
 expect_exit "Alt+F4 of the renamed copy"
+
+# --- an error outside the message loop ------------------------------------------------------
+if [ -n "$failing" ]; then
+  launch C.UTF-8 "$failing"
+  wait_for 30 "the Application Error box" active_is "Application Error"
+  fatal_traced() { grep -q 'MSGBOX_OnInit' "$work/stderr"; }
+  wait_for 5 "the trace of the Application Error box" fatal_traced
+  got=$(traced_box 1)
+  module=$(basename "$failing")
+  pattern="^Exception EConvertError in module ${module//./\\.} at [0-9A-F]{8}\\.\\\\n'main window' is not a valid floating point value\\.$"
+  [[ $got =~ $pattern ]] || fail "the Application Error box: '$got'"
+  [[ $got != *" at 00000000."* ]] || fail "the Application Error box names no address: '$got'"
+  key Return
+  expect_exit "the Application Error box" 1
+fi
 
 echo "win32 e2e: all checks passed"
