@@ -78,6 +78,25 @@ int TextHeight(HDC dc, HFONT font) {
   return size.cy;
 }
 
+// Left = (screen width - window width) div 2, top likewise, by the outer
+// size on the primary screen; never negative.
+POINT CentredPosition(int width, int height) {
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  return POINT{left < 0 ? 0 : left, top < 0 ? 0 : top};
+}
+
+// The screen's device context, for measuring before any window exists.
+struct ScreenDc {
+  ScreenDc() : dc(GetDC(nullptr)) {
+    if (dc == nullptr) korvalt::win32::ThrowLastError("GetDC");
+  }
+  ~ScreenDc() { ReleaseDC(nullptr, dc); }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC dc;
+};
+
 int TextWidth(HDC dc, HFONT font, const std::wstring& text) {
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
@@ -166,13 +185,21 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance) {
     wc.lpszClassName = kClassName;
     if (RegisterClassExW(&wc) == 0) korvalt::win32::ThrowLastError("RegisterClassExW");
   }
+  // The window is made at its final size and place: the layout, measured
+  // on the screen first, gives the client area; centred by the outer size.
+  ScreenDc screen;
+  MeasureLayout(screen.dc);
+  RECT outer{0, 0, layout_.clientWidth, layout_.clientHeight};
+  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const POINT at = CentredPosition(width, height);
   hwnd_ = CreateWindowExW(0, kClassName, Widen(korvalt::win32::kWindowCaption).c_str(),
-                          kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
-                          instance, this);
+                          kWindowStyle, at.x, at.y, width, height, nullptr, nullptr, instance,
+                          this);
   if (hwnd_ == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(TfGen)");
   try {
-    CreateControls();
-    CentreOnScreen();
+    CreateControls(screen.dc);
   } catch (...) {
     DestroyWindow(hwnd_);
     throw;
@@ -182,30 +209,25 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance) {
 TfGen::~TfGen() {
   if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
   if (exitGlyph_ != nullptr) ImageList_Destroy(exitGlyph_);
+  if (ownFont_ != nullptr && ownFont_ != windowFont_) DeleteObject(ownFont_);
   if (windowFont_ != nullptr) DeleteObject(windowFont_);
-  if (ownFont_ != nullptr) DeleteObject(ownFont_);
 }
 
-void TfGen::CreateControls() {
+void TfGen::MeasureLayout(HDC dc) {
   // Density: the window font follows the screen's logical density, then the
   // whole layout follows the text height that font measures.
-  HDC dc = GetDC(hwnd_);
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   const wchar_t* face = WindowFace(dc);
-  HFONT probe = MakeFont(face, korvalt::FontPixelsForDpi(dpi));
-  const int textHeight = TextHeight(dc, probe);
-  DeleteObject(probe);
-  const korvalt::WindowLayout& layout = korvalt::NeedsDensityAdjustment(dpi, textHeight)
-                                            ? korvalt::AdjustLayoutForDensity(dpi, textHeight)
-                                            : korvalt::DesignLayout();
-  windowFont_ = MakeFont(face, layout.fontPixels);
-  ownFont_ = MakeFont(face, layout.ownFontPixels);
+  windowFont_ = MakeFont(face, korvalt::FontPixelsForDpi(dpi));
+  const int textHeight = TextHeight(dc, windowFont_);
+  if (korvalt::NeedsDensityAdjustment(dpi, textHeight))
+    layout_ = korvalt::AdjustLayoutForDensity(dpi, textHeight);
+  ownFont_ = layout_.ownFontPixels == layout_.fontPixels ? windowFont_
+                                                         : MakeFont(face, layout_.ownFontPixels);
+}
 
-  // The client area of the fixed window.
-  RECT outer{0, 0, layout.clientWidth, layout.clientHeight};
-  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void TfGen::CreateControls(HDC dc) {
+  const korvalt::WindowLayout& layout = layout_;
 
   // Created in tab order first: the dialog manager walks the controls in
   // creation order, and the group boxes, created last, lie under the
@@ -277,14 +299,10 @@ void TfGen::CreateControls() {
                                    place.rect.height, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))),
                                    instance_, nullptr);
-    if (control == nullptr) {
-      ReleaseDC(hwnd_, dc);
-      korvalt::win32::ThrowLastError("CreateWindowExW(control)");
-    }
+    if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     controls_[static_cast<std::size_t>(c)] = control;
   }
-  ReleaseDC(hwnd_, dc);
 
   exitGlyph_ = LoadExitGlyph(instance_);
   BUTTON_IMAGELIST glyph{};
@@ -293,18 +311,6 @@ void TfGen::CreateControls() {
   glyph.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
   SendMessageW(ControlHandle(Control::bbExit), BCM_SETIMAGELIST, 0,
                reinterpret_cast<LPARAM>(&glyph));
-}
-
-void TfGen::CentreOnScreen() {
-  RECT r{};
-  GetWindowRect(hwnd_, &r);
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfGen::bProcessClick() {

@@ -13,8 +13,9 @@
 class TfGen {
  public:
   // Registers the window class "TfGen" (once) and creates the window with
-  // all its controls and their initial texts, hidden, centred on the
-  // primary screen by its outer size. Throws EWin32Error when the system
+  // all its controls and their initial texts, hidden, sized by the layout
+  // for the screen's density and centred on the primary screen by its outer
+  // size. Throws EWin32Error when the system
   // refuses.
   explicit TfGen(HINSTANCE instance);
   ~TfGen();
@@ -39,14 +40,15 @@ class TfGen {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateControls();
-  void CentreOnScreen();
+  void MeasureLayout(HDC dc);
+  void CreateControls(HDC dc);
   void SetActiveButton(korvalt::Control button);
   void FocusControl(HWND control);
   void OnCommand(int id, int code, HWND control);
 
   HWND hwnd_ = nullptr;
   HINSTANCE instance_ = nullptr;
+  korvalt::WindowLayout layout_ = korvalt::DesignLayout();
   std::array<HWND, korvalt::kControlCount> controls_{};
   HFONT windowFont_ = nullptr;
   HFONT ownFont_ = nullptr;
