@@ -308,6 +308,27 @@ expect_box "the error box of a renamed copy" "Calc" "'x' is not a valid floating
 key alt+F4
 expect_exit "Alt+F4 of the renamed copy"
 
+# --- a denser screen -------------------------------------------------------------------------
+# At 144 dpi the font grows and the whole layout with the text height T it
+# measures: the client area is 502 x 223 scaled by T/13, rounded.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+start C.UTF-8
+geometry=$(xwininfo -id "$(xdotool getactivewindow)")
+width=$(awk '/^ *Width:/ { print $2 }' <<<"$geometry")
+height=$(awk '/^ *Height:/ { print $2 }' <<<"$geometry")
+scaled=false
+for t in $(seq 14 40); do
+  if [ "$width" -eq $(((502 * t * 2 + 13) / 26)) ] && [ "$height" -eq $(((223 * t * 2 + 13) / 26)) ]; then
+    scaled=true
+  fi
+done
+$scaled || fail "client area at 144 dpi: ${width}x${height} is not 502x223 scaled by a text height"
+key alt+F4
+expect_exit "Alt+F4 at 144 dpi"
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wineserver -w
+
 # --- an error outside the message loop ------------------------------------------------------
 if [ -n "$failing" ]; then
   launch C.UTF-8 "$failing"
