@@ -2,10 +2,9 @@
 // (the XPM pictures of ui/icons) into Windows resource files. Runs on the
 // build machine; plain C++ without any library.
 //
-//   xpm_to_win icon PICTURE.xpm OUT.ico
-//       A 16-colour icon with two images: the 32 x 32 picture as it stands
-//       and a 16 x 16 one in which each 2 x 2 block takes its darkest pixel,
-//       so that one-pixel black strokes stay closed. No pixel is transparent.
+//   xpm_to_win icon PICTURE32.xpm PICTURE16.xpm OUT.ico
+//       A 16-colour icon with the two pictures as its 32 x 32 and 16 x 16
+//       images. No pixel is transparent.
 //
 //   xpm_to_win glyph PICTURE.xpm OUT.bmp
 //       A 24-bit bitmap holding two images side by side: the picture, and
@@ -155,24 +154,18 @@ std::string IconImage(const Picture& p, int size, const std::vector<int>& pixels
   return out;
 }
 
-void WriteIcon(const Picture& p, const std::string& path) {
-  if (p.width != 32 || p.height != 32 || p.palette.size() > 16) Fail("the icon must be 32 x 32, 16 colours");
+void CheckIconPicture(const Picture& p, int size) {
+  if (p.width != size || p.height != size || p.palette.size() > 16)
+    Fail("an icon picture must be " + std::to_string(size) + " x " + std::to_string(size) +
+         ", at most 16 colours");
   for (const Rgb& c : p.palette)
     if (c.transparent) Fail("the icon has no transparent pixels");
-  std::vector<int> small;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      int darkest = p.At(2 * x, 2 * y);
-      for (int d = 1; d < 4; ++d) {
-        const int v = p.At(2 * x + d % 2, 2 * y + d / 2);
-        if (p.palette[static_cast<std::size_t>(v)].Luminance() <
-            p.palette[static_cast<std::size_t>(darkest)].Luminance())
-          darkest = v;
-      }
-      small.push_back(darkest);
-    }
-  }
-  const std::string images[] = {IconImage(p, 32, p.pixels), IconImage(p, 16, small)};
+}
+
+void WriteIcon(const Picture& big, const Picture& small, const std::string& path) {
+  CheckIconPicture(big, 32);
+  CheckIconPicture(small, 16);
+  const std::string images[] = {IconImage(big, 32, big.pixels), IconImage(small, 16, small.pixels)};
   std::string out;
   Put16(out, 0);
   Put16(out, 1);  // icon
@@ -236,15 +229,13 @@ void WriteGlyph(const Picture& p, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) Fail("usage: xpm_to_win icon|glyph PICTURE.xpm OUT");
-  const std::string mode = argv[1];
-  const Picture p = LoadXpm(argv[2]);
-  if (mode == "icon") {
-    WriteIcon(p, argv[3]);
-  } else if (mode == "glyph") {
-    WriteGlyph(p, argv[3]);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "icon" && argc == 5) {
+    WriteIcon(LoadXpm(argv[2]), LoadXpm(argv[3]), argv[4]);
+  } else if (mode == "glyph" && argc == 4) {
+    WriteGlyph(LoadXpm(argv[2]), argv[3]);
   } else {
-    Fail("unknown mode " + mode);
+    Fail("usage: xpm_to_win icon PICTURE32.xpm PICTURE16.xpm OUT.ico | glyph PICTURE.xpm OUT.bmp");
   }
   return 0;
 }
