@@ -99,7 +99,9 @@ wait_for 10 "openbox" wm_ready
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
 active_is() { [ "$(active_name)" = "$1" ]; }
 key() { xdotool key --clearmodifiers "$@"; }
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# A clipboard owner that does not answer (a program stuck in a box) must not
+# hang the test.
+clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
 
 # copy KEYS...: presses KEYS (which end in a copy) and prints what the
 # clipboard then holds. A marker put there first shows when the copy is in.
@@ -272,6 +274,21 @@ key Return
 expect_box "the overflow box" "$title" "Floating point overflow."
 expect_copy "Ed after the overflow" "7.637" Tab ctrl+c
 expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
+
+# --- the mouse ---------------------------------------------------------------------------
+# A click into S only places the caret (here after the end of its text):
+# what is typed goes there, nothing is replaced.
+xdotool mousemove --window "$window" 76 114 click 1
+xdotool type "7"
+expect_copy "S after a click and typing" "1E10007" Tab shift+Tab ctrl+c
+# A clicked button keeps the focus and takes Enter: Clear once more. A
+# Calculate would show an error box instead (S holds no number now), and
+# the keys below would go to the box.
+xdotool mousemove --window "$window" 384 196 click 1
+key Return
+key Tab Tab Tab Tab Tab Tab Tab End  # Clear to Ed: Exit, n, S, N, B0, f, Ed
+xdotool type "z"
+expect_copy "Ed after a click on Clear and Enter" "z" ctrl+a ctrl+c
 
 # --- closing ---------------------------------------------------------------------------
 key alt+F4
