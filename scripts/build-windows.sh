@@ -11,8 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The packages: the MinGW-w64 tool chain, Wine, NSIS, zip and the test tools
-# come from setup.sh's list.
+# The packages come from setup.sh, whose list is to hold the Windows ones
+# too (g++-mingw-w64-x86-64-posix, wine, wine64, fonts-wine, nsis, zip); the
+# check below names any that is still missing.
 bash scripts/setup.sh
 
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres x86_64-w64-mingw32-objdump \
