@@ -43,6 +43,15 @@ done
 echo "build-windows: $exe imports $(echo $imports)"
 
 version=$(sed -n 's/^project(Korvalt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# Its resources: the icon, the Exit glyph, the version and the manifest.
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -J coff -O rc)
+for want in '"MAINICON" 14' '"EXITGLYPH" 2' 'Has 2 elements' "VALUE \"FileVersion\", \"$version\"" \
+            '24 /\* RT_MANIFEST' 'Microsoft.Windows.Common-Controls' '>true</dpiAware>' \
+            '>UTF-8</activeCodePage>' 'level=""asInvoker""'; do
+  grep -q -- "$want" <<<"$resources" ||
+    { echo "build-windows: $exe lacks the resource part: $want" >&2; exit 1; }
+done
 (cd "$build" && makensis -V2 installer.nsi)
 rm -f "$build/korvalt-$version-windows-x64.zip"
 (cd "$build" && zip -q -X "korvalt-$version-windows-x64.zip" korvalt.exe)
