@@ -7,14 +7,18 @@
 #
 # Leaves build-windows/korvalt.exe, build-windows/korvalt-<version>-setup.exe
 # and build-windows/korvalt-<version>-windows-x64.zip. KORVALT_WINDOWS_BUILD_DIR
-# names another build folder; KORVALT_BUILD_TESTS=OFF leaves the tests out.
+# names another build folder; KORVALT_BUILD_TESTS=OFF leaves the tests out;
+# KORVALT_WERROR=ON makes warnings errors (as the test command does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The packages come from setup.sh, whose list is to hold the Windows ones
-# too (g++-mingw-w64-x86-64-posix, wine, wine64, fonts-wine, nsis, zip); the
-# check below names any that is still missing.
-bash scripts/setup.sh
+source scripts/lib.sh
+
+# The packages: the build tools, the Windows group (MinGW-w64, Wine, NSIS,
+# zip) and, for the tests, the test group (googletest's sources).
+groups=(build windows)
+[ "${KORVALT_BUILD_TESTS:-ON}" = OFF ] || groups+=(test)
+bash scripts/setup.sh "${groups[@]}"
 
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres x86_64-w64-mingw32-objdump \
             makensis zip; do
@@ -27,8 +31,9 @@ cmake -S . -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVALT_BUILD_GUI=OFF -DKORVALT_BUILD_BENCHMARKS=OFF \
-  -DKORVALT_BUILD_TESTS="${KORVALT_BUILD_TESTS:-ON}"
-cmake --build "$build" -j"$(nproc)"
+  -DKORVALT_BUILD_TESTS="${KORVALT_BUILD_TESTS:-ON}" \
+  -DKORVALT_WERROR="${KORVALT_WERROR:-OFF}"
+cmake --build "$build" -j"$korvalt_jobs"
 
 exe="$build/korvalt.exe"
 # One self-contained file: every DLL it imports comes with Windows.
@@ -52,7 +57,7 @@ for want in '"MAINICON" 14' '"EXITGLYPH" 2' 'Has 2 elements' "VALUE \"FileVersio
   grep -q -- "$want" <<<"$resources" ||
     { echo "build-windows: $exe lacks the resource part: $want" >&2; exit 1; }
 done
-(cd "$build" && makensis -V2 installer.nsi)
-rm -f "$build/korvalt-$version-windows-x64.zip"
-(cd "$build" && zip -q -X "korvalt-$version-windows-x64.zip" korvalt.exe)
+for made in "$build/korvalt-$version-setup.exe" "$build/korvalt-$version-windows-x64.zip"; do
+  [ -f "$made" ] || { echo "build-windows: $made was not made" >&2; exit 1; }
+done
 ls -l "$exe" "$build/korvalt-$version-setup.exe" "$build/korvalt-$version-windows-x64.zip"

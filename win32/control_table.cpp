@@ -1,6 +1,7 @@
 #include "win32/control_table.hpp"
 
-#include "core/generator_commands.hpp"
+#include "core/generator_parameters.hpp"
+#include "core/generator_texts.hpp"
 
 namespace korvalt::win32 {
 
@@ -17,6 +18,8 @@ constexpr std::uint32_t kCreditColour = Rgb(128, 0, 0);   // the credit line
 constexpr const char* kCreditText = "Разработчики: команда Korvalt";
 
 using K = ControlKind;
+using korvalt::Parameter;
+using korvalt::SpecOf;
 
 // In the order of the Control enumeration.
 const std::array<ControlTraits, kControlCount> kTraits = {{
@@ -24,15 +27,15 @@ const std::array<ControlTraits, kControlCount> kTraits = {{
     {K::CentredLabel, "электрогенератора на постоянных магнитах", kHeadingColour},
     {K::CentredLabel, kCreditText, kCreditColour},
     {K::GroupBox, "Параметры генератора:"},
-    {K::Edit, kInitialM},
+    {K::Edit, SpecOf(Parameter::PoleCount).initialText},
     {K::Label, "Число полюсов n"},
-    {K::Edit, kInitialS},
+    {K::Edit, SpecOf(Parameter::PoleArea).initialText},
     {K::Label, "Площадь полюса S, кв. м"},
-    {K::Edit, kInitialN},
+    {K::Edit, SpecOf(Parameter::TurnsPerCoil).initialText},
     {K::Label, "Число витков катушки N"},
-    {K::Edit, kInitialB0},
+    {K::Edit, SpecOf(Parameter::PeakInduction).initialText},
     {K::Label, "Макс. индукция в зазоре B0, Тл"},
-    {K::Edit, kInitialF},
+    {K::Edit, SpecOf(Parameter::RotationFrequency).initialText},
     {K::Label, "Частота вращения f, об./сек"},
     {K::GroupBox, "Выходное напряжение:"},
     {K::Edit, ""},

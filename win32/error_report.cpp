@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "core/errors.hpp"
-#include "core/resources.hpp"
+#include "core/utf8.hpp"
 #include "win32/text.hpp"
 #include "win32/throw_address.hpp"
 #include "win32/title.hpp"

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 
+#include "core/errors.hpp"
 #include "core/generator_commands.hpp"
 #include "win32/control_table.hpp"
 #include "win32/error_report.hpp"
@@ -110,8 +112,8 @@ class BoxesView final : public korvalt::GeneratorView {
  public:
   explicit BoxesView(const TfGen& window) : window_(window) {}
 
-  std::string InputText(korvalt::InputBox box) const override {
-    HWND edit = window_.ControlHandle(Input(box));
+  std::string InputText(korvalt::Parameter parameter) const override {
+    HWND edit = window_.ControlHandle(BoxOf(parameter));
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(n));
@@ -123,15 +125,14 @@ class BoxesView final : public korvalt::GeneratorView {
   }
 
  private:
-  static Control Input(korvalt::InputBox box) {
-    switch (box) {
-      case korvalt::InputBox::M: return Control::eM;
-      case korvalt::InputBox::S: return Control::eS;
-      case korvalt::InputBox::N: return Control::eN;
-      case korvalt::InputBox::B0: return Control::eB0;
-      case korvalt::InputBox::F: return Control::ef;
+  // The edit box the parameter table names for the parameter.
+  static Control BoxOf(korvalt::Parameter parameter) {
+    const std::string_view box = korvalt::SpecOf(parameter).box;
+    const korvalt::WindowLayout& layout = korvalt::DesignLayout();
+    for (std::size_t i = 0; i < korvalt::kControlCount; ++i) {
+      if (layout.controls[i].name == box) return static_cast<Control>(i);
     }
-    return Control::eM;
+    throw korvalt::Exception("no edit box " + std::string(box) + " in the layout");
   }
   static Control Output(korvalt::OutputBox box) {
     switch (box) {

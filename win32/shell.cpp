@@ -14,6 +14,7 @@ namespace korvalt::win32 {
 
 void ResetFpuMode() noexcept {
   // The C run-time's start-up leaves a mode of its own choosing.
+  ResetFpu();  // empty register stack, clear flags, control word 0x037F
   LoadFpuControlWord(kProgramFpuControlWord);
   ClearFpuExceptions();
 }

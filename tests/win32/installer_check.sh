@@ -5,14 +5,35 @@
 # uninstall entry under HKCU; then uninstalls and checks that all of it is
 # gone again.
 #
-#   installer_check.sh SETUP.EXE       (WINEPREFIX: a prefix made for the test)
+#   installer_check.sh SETUP.EXE
+#
+# Runs in a Wine prefix of its own, made in a temporary folder. Exit code 77
+# (skipped) when Wine is missing, except under CI=true.
 set -euo pipefail
 
 setup=$(realpath "$1")
-: "${WINEPREFIX:?set WINEPREFIX to a prefix made for the test}"
-export WINEDEBUG=-all
+for tool in wine wineboot wineserver winepath; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "installer: $tool is missing (scripts/setup.sh installs it)" >&2
+    if [ "${CI:-}" = true ]; then exit 1; fi
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
+unset DISPLAY  # silent runs: no window needed
 
 fail() { echo "installer: FAIL: $*" >&2; exit 1; }
+
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
+wineserver -w
 
 user_dir() {  # the Unix path of a Windows folder of the user, e.g. LOCALAPPDATA
   local win
