@@ -14,8 +14,7 @@ namespace korvalt::win32 {
 
 inline constexpr const wchar_t* kFatalReportCaption = L"Application Error";
 
-// The caption of the error box (the title) and the window that owns the
-// box, set once by the shell at start-up.
+// The caption of the error box: the title, set once by the shell at start-up.
 void SetReportCaption(std::wstring title);
 const std::wstring& ReportCaption();
 
