@@ -19,7 +19,7 @@ constexpr const char* kCreditText = "Разработчики: команда Ko
 
 using K = ControlKind;
 using korvalt::Parameter;
-using korvalt::SpecOf;
+using korvalt::RowOf;
 
 // In the order of the Control enumeration.
 const std::array<ControlTraits, kControlCount> kTraits = {{
@@ -27,15 +27,15 @@ const std::array<ControlTraits, kControlCount> kTraits = {{
     {K::CentredLabel, "электрогенератора на постоянных магнитах", kHeadingColour},
     {K::CentredLabel, kCreditText, kCreditColour},
     {K::GroupBox, "Параметры генератора:"},
-    {K::Edit, SpecOf(Parameter::PoleCount).initialText},
+    {K::Edit, RowOf(Parameter::PoleCount).initialText},
     {K::Label, "Число полюсов n"},
-    {K::Edit, SpecOf(Parameter::PoleArea).initialText},
+    {K::Edit, RowOf(Parameter::PoleArea).initialText},
     {K::Label, "Площадь полюса S, кв. м"},
-    {K::Edit, SpecOf(Parameter::TurnsPerCoil).initialText},
+    {K::Edit, RowOf(Parameter::TurnsPerCoil).initialText},
     {K::Label, "Число витков катушки N"},
-    {K::Edit, SpecOf(Parameter::PeakInduction).initialText},
+    {K::Edit, RowOf(Parameter::PeakInduction).initialText},
     {K::Label, "Макс. индукция в зазоре B0, Тл"},
-    {K::Edit, SpecOf(Parameter::RotationFrequency).initialText},
+    {K::Edit, RowOf(Parameter::RotationFrequency).initialText},
     {K::Label, "Частота вращения f, об./сек"},
     {K::GroupBox, "Выходное напряжение:"},
     {K::Edit, ""},

@@ -127,7 +127,7 @@ class BoxesView final : public korvalt::GeneratorView {
  private:
   // The edit box the parameter table names for the parameter.
   static Control BoxOf(korvalt::Parameter parameter) {
-    const std::string_view box = korvalt::SpecOf(parameter).box;
+    const std::string_view box = korvalt::RowOf(parameter).box;
     const korvalt::WindowLayout& layout = korvalt::DesignLayout();
     for (std::size_t i = 0; i < korvalt::kControlCount; ++i) {
       if (layout.controls[i].name == box) return static_cast<Control>(i);
