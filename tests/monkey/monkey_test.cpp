@@ -32,6 +32,7 @@
 #include "core/number_settings.hpp"
 #include "ui/N_Generator.hpp"
 #include "ui/guard.hpp"
+#include "ui/layout.hpp"
 
 namespace {
 
@@ -180,11 +181,19 @@ void MonkeyTest::initTestCase() {
   korvalt::LoadFpuControlWord(korvalt::kProgramFpuControlWord);
   previousReporter_ = korvalt::SetErrorReporter(&CountingReporter);
   window_ = new TfGen;
-  edits_ = {window_->eM, window_->eS, window_->eN, window_->eB0, window_->ef,
-            window_->eEd, window_->eE0, window_->eReady};
-  tabOrder_ = {window_->bProcess, window_->bClear, window_->bbExit, window_->eM,
-               window_->eS, window_->eN, window_->eB0, window_->ef,
-               window_->eEd, window_->eE0, window_->eReady};
+  // The five parameter boxes first, in the order of the parameters, then the
+  // other boxes in the order of the layout.
+  std::size_t n = 0;
+  for (const korvalt::ParameterSpec& p : korvalt::kParameters)
+    edits_[n++] = static_cast<QLineEdit*>(window_->ControlWidget(korvalt::BoxOf(p.parameter)));
+  for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls) {
+    auto* box = qobject_cast<QLineEdit*>(window_->ControlWidget(c.id));
+    if (box && std::find(edits_.begin(), edits_.begin() + 5, box) == edits_.begin() + 5)
+      edits_[n++] = box;
+  }
+  QCOMPARE(n, edits_.size());
+  for (std::size_t i = 0; i < tabOrder_.size(); ++i)
+    tabOrder_[i] = window_->ControlWidget(korvalt::TabOrder()[i]);
   connect(window_->bProcess, &QPushButton::clicked, this, [this] { ++calculates_; });
   connect(window_->bClear, &QPushButton::clicked, this, [this] { ++clears_; });
   window_->show();

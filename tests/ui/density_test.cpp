@@ -14,8 +14,6 @@
 #include "ui/font.hpp"
 #include "ui/layout.hpp"
 
-using korvalt::Control;
-
 class DensityTest : public QObject {
   Q_OBJECT
 
@@ -54,20 +52,12 @@ class DensityTest : public QObject {
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(QFontInfo(w.Label8->font()).pixelSize(), layout.ownFontPixels);
 
-    const std::pair<Control, QWidget*> placed[] = {
-        {Control::Label8, w.Label8}, {Control::Label10, w.Label10}, {Control::Label9, w.Label9},
-        {Control::GroupBox1, w.GroupBox1}, {Control::eM, w.eM}, {Control::Label1, w.Label1},
-        {Control::eS, w.eS}, {Control::Label2, w.Label2}, {Control::eN, w.eN},
-        {Control::Label4, w.Label4}, {Control::eB0, w.eB0}, {Control::Label3, w.Label3},
-        {Control::ef, w.ef}, {Control::Label5, w.Label5}, {Control::GroupBox2, w.GroupBox2},
-        {Control::eEd, w.eEd}, {Control::Label6, w.Label6}, {Control::eE0, w.eE0},
-        {Control::Label7, w.Label7}, {Control::eReady, w.eReady},
-        {Control::bProcess, w.bProcess}, {Control::bClear, w.bClear},
-        {Control::bbExit, w.bbExit}};
-    for (const auto& [id, widget] : placed) {
-      const korvalt::ControlRect r = layout[id].rect;
+    for (const korvalt::ControlSpec& c : layout.controls) {
+      const QWidget* widget = w.findChild<QWidget*>(QString::fromLatin1(c.name.data(), c.name.size()));
+      QVERIFY(widget);
+      const korvalt::ControlRect r = c.rect;
       const QRect g = widget->geometry();
-      const bool sizedToText = qobject_cast<QLabel*>(widget) && widget->parentWidget() != &w;
+      const bool sizedToText = korvalt::IsSizedToText(c.kind);
       QCOMPARE(g.topLeft(), QPoint(r.left, r.top));
       QCOMPARE(g.height(), r.height);
       if (!sizedToText) QCOMPARE(g.width(), r.width);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/ui/window_fixture.hpp"
+#include "ui/layout.hpp"
 
 using korvalt::test::ClickOn;
 using korvalt::test::Key;
@@ -18,21 +19,22 @@ Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 
-// Every control that can take the focus, by name, in tab order.
+// A control that can take the focus (a tab stop of the layout), by name.
 QWidget* Focusable(TfGen& w, const QByteArray& name) {
-  QWidget* const all[] = {w.bProcess, w.bClear, w.bbExit, w.eM, w.eS, w.eN,
-                          w.eB0, w.ef, w.eEd, w.eE0, w.eReady};
-  const char* const names[] = {"bProcess", "bClear", "bbExit", "eM", "eS", "eN",
-                               "eB0", "ef", "eEd", "eE0", "eReady"};
-  for (std::size_t i = 0; i < std::size(all); ++i)
-    if (name == names[i]) return all[i];
+  for (korvalt::Control c : korvalt::TabOrder()) {
+    const std::string_view n = korvalt::SpecOf(c).name;
+    if (name == QByteArray(n.data(), static_cast<qsizetype>(n.size())))
+      return w.findChild<QWidget*>(QString::fromLatin1(name));
+  }
   return nullptr;
 }
 
 QByteArray NameOf(TfGen& w, QWidget* widget) {
-  for (const char* n : {"bProcess", "bClear", "bbExit", "eM", "eS", "eN", "eB0", "ef", "eEd",
-                        "eE0", "eReady"})
-    if (Focusable(w, n) == widget) return n;
+  for (korvalt::Control c : korvalt::TabOrder()) {
+    const std::string_view n = korvalt::SpecOf(c).name;
+    const QByteArray name(n.data(), static_cast<qsizetype>(n.size()));
+    if (widget != nullptr && Focusable(w, name) == widget) return name;
+  }
   return widget ? QByteArray("other") : QByteArray("none");
 }
 

@@ -26,17 +26,7 @@ using korvalt::test::ReportedErrors;
 namespace {
 
 QWidget* ByName(TfGen& w, const QByteArray& name) {
-  const std::pair<const char*, QWidget*> all[] = {
-      {"bbExit", w.bbExit}, {"GroupBox1", w.GroupBox1}, {"eM", w.eM}, {"eS", w.eS},
-      {"eN", w.eN}, {"ef", w.ef}, {"Label1", w.Label1}, {"Label2", w.Label2},
-      {"Label3", w.Label3}, {"Label4", w.Label4}, {"Label5", w.Label5},
-      {"GroupBox2", w.GroupBox2}, {"eEd", w.eEd}, {"eE0", w.eE0}, {"eB0", w.eB0},
-      {"Label6", w.Label6}, {"Label7", w.Label7}, {"bProcess", w.bProcess},
-      {"bClear", w.bClear}, {"eReady", w.eReady}, {"Label8", w.Label8},
-      {"Label9", w.Label9}, {"Label10", w.Label10}};
-  for (const auto& [n, widget] : all)
-    if (name == n) return widget;
-  return nullptr;
+  return w.findChild<QWidget*>(QString::fromLatin1(name));
 }
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -155,7 +145,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
   // with the places above at the design density.
   void layoutTableMatchesTheWindow() {
     TfGen& w = *window_;
-    for (const korvalt::ControlPlacement& c : korvalt::DesignLayout().controls) {
+    for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls) {
       QWidget* widget = ByName(w, QByteArray(c.name.data(), c.name.size()));
       QVERIFY(widget);
       QCOMPARE(widget->pos(), QPoint(c.rect.left, c.rect.top));
