@@ -18,7 +18,7 @@ if [ -z "$bin" ] || [ ! -x "$bin" ]; then
 fi
 
 missing=()
-for tool in Xvfb openbox xdotool xclip xprop; do
+for tool in Xvfb openbox xdotool xclip xprop xwininfo; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -156,6 +156,40 @@ icons=$(xprop -id "$window" _NET_WM_ICON)
 for size in "16 x 16" "32 x 32"; do
   grep -qF "Icon ($size)" <<<"$icons" || fail "no $size icon offered: $(head -c 200 <<<"$icons")"
 done
+
+# --- a fixed size that cannot be maximised --------------------------------------
+# What the window asks of the window manager: Motif hints with a system menu
+# and a minimise box but no maximise box or function, a minimum size equal to
+# its maximum, and so (as the manager answers) no resize or maximise action.
+read -r -a motif <<<"$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')"
+[ "${#motif[@]}" -ge 3 ] || fail "no Motif hints: ${motif[*]}"
+has_bits() { [ $(($1 & $2)) -eq $(($2)) ]; }
+has_bits "${motif[0]}" 0x3 || fail "the Motif hints should set functions and decorations: ${motif[*]}"
+has_bits "${motif[1]}" 0x28 || fail "the Motif functions should minimise and close: ${motif[1]}"
+[ $((motif[1] & 0x11)) -eq 0 ] || fail "the Motif functions should not maximise: ${motif[1]}"
+has_bits "${motif[2]}" 0x38 || fail "the Motif decorations should be title, menu, minimise: ${motif[2]}"
+[ $((motif[2] & 0x41)) -eq 0 ] || fail "the Motif decorations should have no maximise box: ${motif[2]}"
+size_hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -qF "program specified minimum size: 502 by 223" <<<"$size_hints" &&
+  grep -qF "program specified maximum size: 502 by 223" <<<"$size_hints" ||
+  fail "the size hints should fix the size at 502 by 223: $size_hints"
+allowed=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+for action in MINIMIZE CLOSE MOVE; do
+  grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" || fail "$action should be allowed: $allowed"
+done
+for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+  grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" && fail "$action should not be allowed: $allowed"
+done
+# A double click on the title bar, which maximises a window openbox may
+# maximise, leaves this one as it was.
+client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+read -r _ _ frame_top _ <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+xdotool mousemove "$((x + 100))" "$((y - frame_top / 2))" click --repeat 2 --delay 80 1
+sleep 0.5
+[ "$(client_size)" = 502x223 ] || fail "a double click on the title bar resized the window: $(client_size)"
+xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window was maximised"
+wait_for 5 "the main window to be active after the title click" active_is "$main_title"
 
 # Enter straight after start-up calculates the initial parameters (the focus
 # is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
