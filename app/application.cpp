@@ -93,15 +93,6 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
   }
 }
 
-bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (...) {
-    ReportEscapedError(std::current_exception());
-    return false;
-  }
-}
-
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mainForm_ && event->type() == QEvent::Close) {
     // The form may still refuse to close: look once its handling is over.

@@ -38,11 +38,6 @@ class KorvaltApplication : public QApplication {
   // ends the event loop.
   void AdoptForm(std::unique_ptr<QWidget> form);
 
-  // The last safety net: an exception that escapes an event handler without
-  // being caught by the guard is reported here and the event counts as not
-  // handled.
-  bool notify(QObject* receiver, QEvent* event) override;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -11,11 +11,7 @@
 namespace korvalt {
 
 // No display could be opened.
-class EDisplayError : public Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EDisplayError"; }
-};
+KORVALT_ERROR_CLASS(EDisplayError, Exception);
 
 // The platform used when QT_QPA_PLATFORM is unset or empty: X11, also in a
 // Wayland session (through XWayland), because only there can the window

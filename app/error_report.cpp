@@ -44,12 +44,6 @@ UserTextSpan ConversionArgument(const QString& message) {
 
 }  // namespace
 
-std::string ErrorReportText(std::string_view message) {
-  std::string text(message);
-  text += '.';
-  return text;
-}
-
 void ShowErrorReport(std::exception_ptr error) noexcept {
   try {
     ReleaseMouse();

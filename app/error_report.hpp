@@ -1,13 +1,10 @@
 #pragma once
 // The report of an error that escaped the handling of one event.
 #include <exception>
-#include <string>
-#include <string_view>
+
+#include "core/errors.hpp"  // ErrorReportText, the box text
 
 namespace korvalt {
-
-// The box text: the message followed by one "." (always, also after a ".").
-std::string ErrorReportText(std::string_view message);
 
 // The program's error reporter (installed with SetErrorReporter):
 // - first releases a mouse grab and any pressed button, so that nothing is

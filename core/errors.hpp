@@ -3,6 +3,7 @@
 // name its own class (the fatal report prints it, e.g. "EConvertError").
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace korvalt {
 
@@ -17,6 +18,8 @@ class Exception : public std::exception {
   std::string message_;
 };
 
+// Declares an error class Name derived from Base that names itself "Name";
+// every error class of the program, in any folder, is declared with it.
 #define KORVALT_ERROR_CLASS(Name, Base)                                  \
   class Name : public Base {                                             \
    public:                                                               \
@@ -35,6 +38,12 @@ KORVALT_ERROR_CLASS(EZeroDivide, EMathError);
 KORVALT_ERROR_CLASS(EOverflow, EMathError);
 KORVALT_ERROR_CLASS(EUnderflow, EMathError);
 
-#undef KORVALT_ERROR_CLASS
+// The text an error is reported with, in a box or on standard error: the
+// message followed by one "." (always, also after a ".").
+inline std::string ErrorReportText(std::string_view message) {
+  std::string text(message);
+  text += '.';
+  return text;
+}
 
 }  // namespace korvalt

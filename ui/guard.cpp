@@ -1,8 +1,7 @@
 #include "ui/guard.hpp"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QString>
+#include <cstdio>
+#include <string>
 
 #include "core/errors.hpp"
 
@@ -14,16 +13,13 @@ void DefaultReporter(std::exception_ptr error) noexcept {
   try {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
-    return;
-  } catch (const std::exception& e) {
+  } catch (const Exception& e) {
     try {
-      QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                      QString::fromUtf8(e.what()) + QLatin1Char('.'), QMessageBox::Ok);
-      box.setTextFormat(Qt::PlainText);
-      box.exec();
+      std::fprintf(stderr, "%s: %s\n", e.ClassName(), ErrorReportText(e.Message()).c_str());
     } catch (...) {
     }
   } catch (...) {
+    std::fputs("An error that is not one of the program's escaped a handler.\n", stderr);
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The one guard around every place where Qt calls the program's code. Qt's
-// own frames have no unwind tables, so no C++ exception may pass through
-// them: whatever escapes a handler is caught here and handed to the error
-// reporter, and the event loop goes on.
+// The one guard around every place where Qt calls the program's code: slots,
+// event handlers, event filters and queued calls. Qt's own frames have no
+// unwind tables, so a C++ exception must never pass through one (it would
+// leak, skip the rest of Qt's handling or abort the process); nothing above
+// the guard catches anything. Whatever escapes a handler is caught here and
+// handed to the error reporter, and the event loop goes on.
 #include <exception>
 
 namespace korvalt {
@@ -11,10 +13,11 @@ namespace korvalt {
 // throw.
 using ErrorReporter = void (*)(std::exception_ptr error) noexcept;
 
-// Installs the reporter; nullptr restores the built-in one (a plain-text
-// message box with the message followed by ".", for window tests that run
-// without the application shell). The program installs ShowErrorReport
-// (app/error_report.hpp) at start-up. Returns the previous one.
+// Installs the reporter; nullptr restores the built-in one, which writes
+// ErrorReportText of the message to standard error (for tools and tests that
+// run the window without the application shell). The program installs
+// ShowErrorReport (app/error_report.hpp), which shows the error box, at
+// start-up. Returns the previous one.
 ErrorReporter SetErrorReporter(ErrorReporter reporter) noexcept;
 
 // Hands an escaped error to the installed reporter.
