@@ -32,12 +32,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,21 +67,9 @@ wait_for() {  # SECONDS DESCRIPTION COMMAND...
 }
 
 # --- X server, window manager, session bus, accessibility bus -------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 "Xvfb" display_ready
-export DISPLAY=":$(head -n1 "$work/display")"
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM AT_SPI_BUS_ADDRESS
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=0
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 "openbox" wm_ready
+x_session_start "$work" || fail "no X server with openbox"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
   --print-address=3 3>"$work/bus-address" 2>"$work/dbus.log" &

@@ -27,12 +27,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,21 +62,7 @@ wait_for() {
 }
 
 # --- the X server and the window manager ------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 "Xvfb" display_ready
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Openbox reads its stock settings (Alt+F4 closes the active window) and
-# writes nothing outside the scratch directory.
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 "openbox" wm_ready
+x_session_start "$work" || fail "no X server with openbox"
 
 # --- helpers -------------------------------------------------------------------
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }

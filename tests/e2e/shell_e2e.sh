@@ -25,12 +25,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,22 +64,10 @@ wait_for() {  # SECONDS DESCRIPTION COMMAND...
 
 # --- the X server and the window manager ------------------------------------
 screen_w=1024 screen_h=768
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-pids+=($!)
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 "Xvfb" display_ready
-export DISPLAY=":$(head -n1 "$work/display")"
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No session bus: nothing from outside talks to the program while it idles.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 "openbox" wm_ready
+x_session_start "$work" "${screen_w}x${screen_h}x24" || fatal "no X server with openbox"
 
 main_title="Korvalt V1.0"
 active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "$1" ]; }

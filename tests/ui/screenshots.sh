@@ -9,21 +9,15 @@ build=${1:-build}
 tool="$build/bin/ui_screenshot"
 [ -x "$tool" ] || { echo "build $tool first" >&2; exit 1; }
 
-numberfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$numberfile"' EXIT
-for _ in $(seq 100); do
-  [ -s "$numberfile" ] && break
-  sleep 0.1
-done
-[ -s "$numberfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -n1 "$numberfile")"
+source scripts/lib.sh
+work=$(mktemp -d)
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+xvfb_start "$work" 1280x1024x24
 
 mkdir -p docs
 run() {
   env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
+    QT_QPA_PLATFORM=xcb "$@"
 }
 run "$tool" docs/screenshot.png --calculate
 run env QT_SCALE_FACTOR=2 "$tool" docs/screenshot-2x.png --calculate
