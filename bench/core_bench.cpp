@@ -13,6 +13,7 @@
 #include "core/decimal_parse.hpp"
 #include "core/fpu.hpp"
 #include "core/generator_commands.hpp"
+#include "tests/support/text_view.hpp"
 
 namespace {
 
@@ -63,11 +64,8 @@ void ParseFromChars(benchmark::State& state, std::string text) {
 
 // The five initial texts of the window, one after another, as Calculate
 // parses them.
-const std::array<std::string, korvalt::kParameterCount> kInitialTexts = [] {
-  std::array<std::string, korvalt::kParameterCount> texts;
-  for (const auto& row : korvalt::kParameters) texts[IndexOf(row.parameter)] = row.initialText;
-  return texts;
-}();
+const std::array<std::string, korvalt::kParameterCount> kInitialTexts =
+    korvalt::testing::TextView::InitialTexts();
 
 void ParseOursInitialFive(benchmark::State& state) {
   for (auto _ : state) {
@@ -129,21 +127,9 @@ void FormatToChars(benchmark::State& state, Extended value) {
   }
 }
 
-class InitialView : public korvalt::GeneratorView {
- public:
-  std::string InputText(korvalt::Parameter p) const override {
-    return kInitialTexts[IndexOf(p)];
-  }
-  void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
-    outputs_[static_cast<int>(box)] = text;
-  }
-
- private:
-  std::array<std::string, 3> outputs_;
-};
-
 void WholeCalculate(benchmark::State& state) {
-  InitialView view;
+  korvalt::testing::TextView view;
+  view.record = false;
   for (auto _ : state) {
     korvalt::RunCalculate(view);
     benchmark::ClobberMemory();

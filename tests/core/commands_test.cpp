@@ -16,31 +16,14 @@
 #include "tests/core/extended_bits.hpp"
 #include "tests/core/program_mode_fixture.hpp"
 #include "tests/support/caller_modes.hpp"
+#include "tests/support/text_view.hpp"
 
 namespace korvalt {
 namespace {
 
-class FakeView : public GeneratorView {
- public:
-  std::array<std::string, 5> inputs = InitialTexts();
-  std::array<std::string, 3> outputs{"old Ed", "old E0", "old status"};
-  mutable std::vector<Parameter> reads;
-  std::vector<OutputBox> writes;
-
-  std::string InputText(Parameter p) const override {
-    reads.push_back(p);
-    return inputs[IndexOf(p)];
-  }
-
-  static std::array<std::string, 5> InitialTexts() {
-    std::array<std::string, 5> texts;
-    for (const ParameterRow& row : kParameters) texts[IndexOf(row.parameter)] = row.initialText;
-    return texts;
-  }
-  void SetOutputText(OutputBox box, const std::string& text) override {
-    writes.push_back(box);
-    outputs[static_cast<int>(box)] = text;
-  }
+// The result boxes start with texts that neither command writes.
+struct FakeView : testing::TextView {
+  FakeView() { outputs = {"old Ed", "old E0", "old status"}; }
 };
 
 class CommandsTest : public testing::ProgramModeTest {

@@ -13,6 +13,7 @@
 #include "core/powers_of_ten.hpp"
 #include "tests/core/extended_bits.hpp"
 #include "tests/core/program_mode_fixture.hpp"
+#include "tests/support/texts.hpp"
 
 namespace korvalt {
 namespace {
@@ -21,11 +22,7 @@ using testing::Describe;
 using testing::SameBits;
 using testing::StrtoldC;
 
-std::string Repeat(const std::string& s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
-}
+using testing::Repeat;
 
 class ParseTest : public testing::ProgramModeTest {};
 

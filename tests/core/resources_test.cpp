@@ -2,6 +2,7 @@
 // characters, which never splits a UTF-8 sequence.
 #include "core/resources.hpp"
 #include "core/utf8.hpp"
+#include "tests/support/texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@
 namespace korvalt {
 namespace {
 
-std::string Repeat(const std::string& s, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) out += s;
-  return out;
-}
+using testing::Repeat;
 
 // The pieces one after the other. Built by appending: g++ 12 at -O3 raises a
 // false -Wrestrict alarm on "literal" + std::string, which inserts in front.

@@ -33,43 +33,17 @@
 #include "ui/N_Generator.hpp"
 #include "ui/guard.hpp"
 #include "ui/layout.hpp"
+#include "tests/support/counting_reporter.hpp"
+#include "tests/support/text_view.hpp"
 
 namespace {
 
-using korvalt::Parameter;
-using korvalt::OutputBox;
 
 // The reporter counts what reaches it and shows nothing.
-struct Reports {
-  int count = 0;
-  std::string last;
-};
-Reports reports;
+using Reports = korvalt::testing::ReportedErrors;
 
-void CountingReporter(std::exception_ptr error) noexcept {
-  ++reports.count;
-  try {
-    std::rethrow_exception(error);
-  } catch (const korvalt::Exception& e) {
-    try {
-      reports.last = std::string(e.ClassName()) + ": " + e.Message();
-    } catch (...) {
-    }
-  } catch (...) {
-    reports.last = "not a program error";
-  }
-}
-
-// The commands' own view of five input texts and three output texts.
-class PlainView final : public korvalt::GeneratorView {
- public:
-  std::array<std::string, 5> inputs;
-  std::array<std::string, 3> outputs;
-  std::string InputText(Parameter p) const override { return inputs[static_cast<int>(p)]; }
-  void SetOutputText(OutputBox box, const std::string& text) override {
-    outputs[static_cast<int>(box)] = text;
-  }
-};
+constexpr std::size_t kParameterBoxes = korvalt::kParameterCount;
+constexpr std::size_t kTabStops = korvalt::kTabStopCount;
 
 class Random {
  public:
@@ -159,7 +133,34 @@ class MonkeyTest : public QObject {
  private:
   enum class Command { None, Calculate, Clear };
 
+  // What an action should have done: the command it runs, the box it typed
+  // into (which may change), or nothing to check at all.
+  struct Expected {
+    Command command = Command::None;
+    QLineEdit* typedInto = nullptr;
+    bool check = true;
+  };
+  // The state an action starts from.
+  struct Start {
+    QWidget* focused;
+    std::size_t tabIndex;  // of the focused control
+  };
+  using Action = Expected (MonkeyTest::*)(Random& r, const Start& start);
+  struct WeightedAction {
+    int weight;  // out of 100
+    Action run;
+  };
+  static const WeightedAction kActions[];
+
   void Act(Random& r);
+  Expected TypeOrPaste(Random& r, const Start& start);
+  Expected ClickCalculate(Random& r, const Start& start);
+  Expected ClickClear(Random& r, const Start& start);
+  Expected PressEnter(Random& r, const Start& start);
+  Expected PressTab(Random& r, const Start& start);
+  Expected PressSpace(Random& r, const Start& start);
+  Expected PressEscape(Random& r, const Start& start);
+  Expected PressEditingKey(Random& r, const Start& start);
   void Check(Command expected, QLineEdit* typedInto, const std::array<QString, 3>& before,
              int reportsBefore, const char* action);
   QWidget* Focused() const { return QApplication::focusWidget(); }
@@ -170,7 +171,7 @@ class MonkeyTest : public QObject {
 
   TfGen* window_ = nullptr;
   std::array<QLineEdit*, 8> edits_{};
-  std::array<QWidget*, 11> tabOrder_{};
+  std::array<QWidget*, kTabStops> tabOrder_{};
   int calculates_ = 0, clears_ = 0;      // seen through the buttons' clicked signals
   int coreErrors_ = 0, coreSuccesses_ = 0, nonPositive_ = 0, actions_ = 0;
   korvalt::ErrorReporter previousReporter_ = nullptr;
@@ -179,7 +180,8 @@ class MonkeyTest : public QObject {
 
 void MonkeyTest::initTestCase() {
   korvalt::LoadFpuControlWord(korvalt::kProgramFpuControlWord);
-  previousReporter_ = korvalt::SetErrorReporter(&CountingReporter);
+  Reports::Reset();
+  previousReporter_ = korvalt::SetErrorReporter(&Reports::Report);
   window_ = new TfGen;
   // The five parameter boxes first, in the order of the parameters, then the
   // other boxes in the order of the layout.
@@ -188,7 +190,8 @@ void MonkeyTest::initTestCase() {
     edits_[n++] = static_cast<QLineEdit*>(window_->ControlWidget(korvalt::BoxOf(p.parameter)));
   for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls) {
     auto* box = qobject_cast<QLineEdit*>(window_->ControlWidget(c.id));
-    if (box && std::find(edits_.begin(), edits_.begin() + 5, box) == edits_.begin() + 5)
+    if (box && std::find(edits_.begin(), edits_.begin() + kParameterBoxes, box) ==
+                   edits_.begin() + kParameterBoxes)
       edits_[n++] = box;
   }
   QCOMPARE(n, edits_.size());
@@ -217,9 +220,10 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
   QVERIFY2(window_->isVisible(), action);
 
   if (expected == Command::Calculate) {
-    PlainView view;
-    for (int i = 0; i < 5; ++i) view.inputs[i] = edits_[i]->text().toStdString();
-    for (int i = 0; i < 3; ++i) view.outputs[i] = before[i].toStdString();
+    korvalt::testing::TextView view;
+    view.record = false;
+    for (std::size_t i = 0; i < kParameterBoxes; ++i) view.inputs[i] = edits_[i]->text().toStdString();
+    for (std::size_t i = 0; i < 3; ++i) view.outputs[i] = before[i].toStdString();
     std::string error;
     try {
       korvalt::RunCalculate(view);
@@ -228,12 +232,12 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
     }
     korvalt::ClearFpuExceptions();
     if (error.empty()) {
-      QCOMPARE(reports.count, reportsBefore);
+      QCOMPARE(Reports::count, reportsBefore);
       view.outputs[2] == korvalt::kNonPositiveText ? ++nonPositive_ : ++coreSuccesses_;
     } else {
       ++coreErrors_;
-      QCOMPARE(reports.count, reportsBefore + 1);
-      QCOMPARE(QString::fromStdString(reports.last), QString::fromStdString(error));
+      QCOMPARE(Reports::count, reportsBefore + 1);
+      QCOMPARE(QString::fromStdString(Reports::Last()), QString::fromStdString(error));
     }
     // Compared as the window holds them: a box that kept its text may hold
     // what UTF-8 cannot carry (a lone surrogate from a cut emoji).
@@ -242,7 +246,7 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
     }
     return;
   }
-  QCOMPARE(reports.count, reportsBefore);
+  QCOMPARE(Reports::count, reportsBefore);
   if (expected == Command::Clear) {
     QCOMPARE(now[0], QString());
     QCOMPARE(now[1], QString());
@@ -254,108 +258,149 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
   }
 }
 
+// One draw of 0..99 picks the action by these weights; every action then
+// draws what it needs itself.
+const MonkeyTest::WeightedAction MonkeyTest::kActions[] = {
+    {35, &MonkeyTest::TypeOrPaste},  {13, &MonkeyTest::ClickCalculate},
+    {6, &MonkeyTest::ClickClear},    {16, &MonkeyTest::PressEnter},
+    {15, &MonkeyTest::PressTab},     {5, &MonkeyTest::PressSpace},
+    {3, &MonkeyTest::PressEscape},   {7, &MonkeyTest::PressEditingKey},
+};
+
 void MonkeyTest::Act(Random& r) {
   const std::array<QString, 3> before = {window_->eEd->text(), window_->eE0->text(),
                                          window_->eReady->text()};
-  const int reportsBefore = reports.count;
+  const int reportsBefore = Reports::count;
   const int calculatesBefore = calculates_, clearsBefore = clears_;
-  QWidget* focused = Focused();
-  const auto orderIndex = std::find(tabOrder_.begin(), tabOrder_.end(), focused) - tabOrder_.begin();
-  QVERIFY2(orderIndex < 11, "the focus left the window's controls");
+  const Start start{Focused(), static_cast<std::size_t>(
+                                   std::find(tabOrder_.begin(), tabOrder_.end(), Focused()) -
+                                   tabOrder_.begin())};
+  QVERIFY2(start.tabIndex < kTabStops, "the focus left the window's controls");
 
-  Command expected = Command::None;
-  QLineEdit* typedInto = nullptr;
-  const char*& action = lastAction_;  // named in the report of a failure
-  action = "";
-  const long kind = r.Between(0, 99);
-  if (kind < 35) {
-    // Into a random box: a mouse click places the caret; then type over the
-    // whole text, type at the caret, or paste.
-    QLineEdit* box = r.Pick(edits_);
-    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, CentreOf(box));
-    QCOMPARE(Focused(), static_cast<QWidget*>(box));
-    typedInto = box;
-    // Mostly over the whole text of a parameter box, so that the five
-    // parameters are often all numbers and Calculate gets to the arithmetic.
-    const bool parameter = std::find(edits_.begin(), edits_.begin() + 5, box) != edits_.begin() + 5;
-    const QChar separator(korvalt::numberSettings.decimalSeparator);
-    const bool good = parameter && r.Chance(50);
-    const QString text = good ? GoodNumber(r, separator) : RandomText(r, separator);
-    if (good || r.Chance(40)) Key(Qt::Key_A, Qt::ControlModifier);
-    bool typeable = text.size() <= 40;
-    for (QChar c : text) typeable = typeable && c.unicode() >= 32 && !c.isSurrogate();
-    if (typeable && r.Chance(70)) {
-      action = "type";
-      for (QChar c : text) {
-        const auto code = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode())
-                                            : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), code, QString(c),
-                            Qt::NoModifier);
-      }
-    } else {
-      action = "paste";
-      QGuiApplication::clipboard()->setText(text);
-      Key(Qt::Key_V, Qt::ControlModifier);
+  lastAction_ = "";  // named in the report of a failure
+  long draw = r.Between(0, 99);
+  Action run = nullptr;
+  for (const WeightedAction& a : kActions) {
+    if (draw < a.weight) {
+      run = a.run;
+      break;
     }
-  } else if (kind < 48) {
-    action = "click Calculate";
-    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      CentreOf(window_->bProcess));
-    expected = Command::Calculate;
-  } else if (kind < 54) {
-    action = "click Clear";
-    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      CentreOf(window_->bClear));
-    expected = Command::Clear;
-  } else if (kind < 70) {
-    if (focused == window_->bbExit) {
-      action = "Tab off Exit";
-      Key(Qt::Key_Tab);
-    } else {
-      static const std::array<Qt::KeyboardModifiers, 6> mods = {
-          Qt::NoModifier, Qt::NoModifier,      Qt::NoModifier,
-          Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
-      const Qt::KeyboardModifiers m = r.Pick(mods);
-      const bool keypad = r.Chance(30);
-      action = keypad ? "keypad Enter" : "Return";
-      Key(keypad ? Qt::Key_Enter : Qt::Key_Return, m | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
-      if (m == Qt::NoModifier) {
-        expected = focused == window_->bClear ? Command::Clear : Command::Calculate;
-      }
-    }
-  } else if (kind < 85) {
-    const bool back = r.Chance(40);
-    const bool ctrl = r.Chance(10);
-    action = back ? "Shift+Tab" : "Tab";
-    Key(back ? Qt::Key_Backtab : Qt::Key_Tab,
-        (back ? Qt::ShiftModifier : Qt::NoModifier) | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
-    const auto next = ctrl ? orderIndex : (orderIndex + (back ? 10 : 1)) % 11;
-    QCOMPARE(Focused(), tabOrder_[static_cast<std::size_t>(next)]);
-  } else if (kind < 90) {
-    action = "Space";
-    if (focused == window_->bbExit) return;
-    Key(Qt::Key_Space);
-    if (focused == window_->bProcess) expected = Command::Calculate;
-    else if (focused == window_->bClear) expected = Command::Clear;
-    else typedInto = qobject_cast<QLineEdit*>(focused);
-  } else if (kind < 93) {
-    action = "Escape";
-    Key(Qt::Key_Escape);
-  } else {
-    static const std::array<int, 6> keys = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
-                                            Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
-    action = "editing key";
-    Key(r.Pick(keys), r.Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
-    typedInto = qobject_cast<QLineEdit*>(focused);
+    draw -= a.weight;
   }
+  QVERIFY(run != nullptr);
+  const Expected expected = (this->*run)(r, start);
+  if (QTest::currentTestFailed() || !expected.check) return;
   ++actions_;
 
   // The buttons' clicked signals say which command really ran.
   const int ranCalculate = calculates_ - calculatesBefore, ranClear = clears_ - clearsBefore;
-  QVERIFY2(ranCalculate + ranClear <= 1, action);
-  QCOMPARE(ranCalculate, expected == Command::Calculate ? 1 : 0);
-  QCOMPARE(ranClear, expected == Command::Clear ? 1 : 0);
-  Check(expected, typedInto, before, reportsBefore, action);
+  QVERIFY2(ranCalculate + ranClear <= 1, lastAction_);
+  QCOMPARE(ranCalculate, expected.command == Command::Calculate ? 1 : 0);
+  QCOMPARE(ranClear, expected.command == Command::Clear ? 1 : 0);
+  Check(expected.command, expected.typedInto, before, reportsBefore, lastAction_);
+}
+
+// Into a random box: a mouse click places the caret; then type over the
+// whole text, type at the caret, or paste.
+MonkeyTest::Expected MonkeyTest::TypeOrPaste(Random& r, const Start&) {
+  QLineEdit* box = r.Pick(edits_);
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, CentreOf(box));
+  [&] { QCOMPARE(Focused(), static_cast<QWidget*>(box)); }();
+  // Mostly over the whole text of a parameter box, so that the five
+  // parameters are often all numbers and Calculate gets to the arithmetic.
+  const bool parameter = std::find(edits_.begin(), edits_.begin() + kParameterBoxes, box) !=
+                         edits_.begin() + kParameterBoxes;
+  const QChar separator(korvalt::numberSettings.decimalSeparator);
+  const bool good = parameter && r.Chance(50);
+  const QString text = good ? GoodNumber(r, separator) : RandomText(r, separator);
+  if (good || r.Chance(40)) Key(Qt::Key_A, Qt::ControlModifier);
+  bool typeable = text.size() <= 40;
+  for (QChar c : text) typeable = typeable && c.unicode() >= 32 && !c.isSurrogate();
+  if (typeable && r.Chance(70)) {
+    lastAction_ = "type";
+    for (QChar c : text) {
+      const auto code = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode())
+                                          : Qt::Key_unknown;
+      QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), code, QString(c),
+                          Qt::NoModifier);
+    }
+  } else {
+    lastAction_ = "paste";
+    QGuiApplication::clipboard()->setText(text);
+    Key(Qt::Key_V, Qt::ControlModifier);
+  }
+  return {Command::None, box};
+}
+
+MonkeyTest::Expected MonkeyTest::ClickCalculate(Random&, const Start&) {
+  lastAction_ = "click Calculate";
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    CentreOf(window_->bProcess));
+  return {Command::Calculate};
+}
+
+MonkeyTest::Expected MonkeyTest::ClickClear(Random&, const Start&) {
+  lastAction_ = "click Clear";
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    CentreOf(window_->bClear));
+  return {Command::Clear};
+}
+
+// Return or the keypad's Enter, sometimes with Shift, Ctrl or Alt. Not on
+// Exit, which would end the run: Tab goes on from there instead.
+MonkeyTest::Expected MonkeyTest::PressEnter(Random& r, const Start& start) {
+  if (start.focused == window_->bbExit) {
+    lastAction_ = "Tab off Exit";
+    Key(Qt::Key_Tab);
+    return {};
+  }
+  static const std::array<Qt::KeyboardModifiers, 6> mods = {
+      Qt::NoModifier,    Qt::NoModifier,      Qt::NoModifier,
+      Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
+  const Qt::KeyboardModifiers m = r.Pick(mods);
+  const bool keypad = r.Chance(30);
+  lastAction_ = keypad ? "keypad Enter" : "Return";
+  Key(keypad ? Qt::Key_Enter : Qt::Key_Return, m | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
+  if (m != Qt::NoModifier) return {};
+  return {start.focused == window_->bClear ? Command::Clear : Command::Calculate};
+}
+
+// Tab or Shift+Tab follow the tab order both ways; with Ctrl they keep the
+// focus where it is.
+MonkeyTest::Expected MonkeyTest::PressTab(Random& r, const Start& start) {
+  const bool back = r.Chance(40);
+  const bool ctrl = r.Chance(10);
+  lastAction_ = back ? "Shift+Tab" : "Tab";
+  Key(back ? Qt::Key_Backtab : Qt::Key_Tab,
+      (back ? Qt::ShiftModifier : Qt::NoModifier) | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
+  const std::size_t next =
+      ctrl ? start.tabIndex : (start.tabIndex + (back ? kTabStops - 1 : 1)) % kTabStops;
+  [&] { QCOMPARE(Focused(), tabOrder_[next]); }();
+  return {};
+}
+
+// Space clicks a focused button and types into a focused box. Not on Exit.
+MonkeyTest::Expected MonkeyTest::PressSpace(Random&, const Start& start) {
+  lastAction_ = "Space";
+  if (start.focused == window_->bbExit) return {Command::None, nullptr, false};
+  Key(Qt::Key_Space);
+  if (start.focused == window_->bProcess) return {Command::Calculate};
+  if (start.focused == window_->bClear) return {Command::Clear};
+  return {Command::None, qobject_cast<QLineEdit*>(start.focused)};
+}
+
+MonkeyTest::Expected MonkeyTest::PressEscape(Random&, const Start&) {
+  lastAction_ = "Escape";
+  Key(Qt::Key_Escape);
+  return {};
+}
+
+MonkeyTest::Expected MonkeyTest::PressEditingKey(Random& r, const Start& start) {
+  static const std::array<int, 6> keys = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
+                                          Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
+  lastAction_ = "editing key";
+  Key(r.Pick(keys), r.Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
+  return {Command::None, qobject_cast<QLineEdit*>(start.focused)};
 }
 
 void MonkeyTest::randomActionsAgreeWithTheCore() {

@@ -11,37 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "core/errors.hpp"
+#include "tests/support/counting_reporter.hpp"
 #include "ui/N_Generator.hpp"
 #include "ui/guard.hpp"
 
 namespace korvalt::test {
 
-// Counts the errors that reach the reporter and keeps the last one's class
-// and message.
-struct ReportedErrors {
-  static inline int count = 0;
-  static inline std::string className;
-  static inline std::string message;
-
-  static void Reset() {
-    count = 0;
-    className.clear();
-    message.clear();
-  }
-
-  static void Report(std::exception_ptr error) noexcept {
-    ++count;
-    try {
-      std::rethrow_exception(error);
-    } catch (const korvalt::Exception& e) {
-      className = e.ClassName();
-      message = e.Message();
-    } catch (...) {
-      className = "?";
-    }
-  }
-};
+using ReportedErrors = korvalt::testing::ReportedErrors;
 
 // Shows a fresh window and makes it the active one, with the counting
 // reporter installed.
