@@ -9,41 +9,20 @@
 # Exit code 77 (skipped) when a tool is missing, except under CI=true.
 set -euo pipefail
 
-bin=${KORVALT_BIN:-${1:-}}
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "$bin" ] || [ ! -x "$bin" ]; then
-  echo "a11y: no program to run: '$bin'" >&2
-  exit 1
-fi
+x_test_name=a11y
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
+x_test_program "${1:-}"
 
 launcher=
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
   [ -x "$candidate" ] && launcher=$candidate && break
 done
-missing=()
-for tool in Xvfb openbox xdotool xprop dbus-daemon; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
+require Xvfb openbox xdotool xprop dbus-daemon
 [ -n "$launcher" ] || missing+=(at-spi-bus-launcher)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "a11y: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
-  if [ "${CI:-}" = true ]; then exit 1; fi
-  exit 77
-fi
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  x_session_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+skip_if_missing
+x_test_scratch
 
 fail() {
   echo "a11y: FAIL: $*" >&2
@@ -54,16 +33,6 @@ fail() {
     fi
   done
   exit 1
-}
-
-wait_for() {  # SECONDS DESCRIPTION COMMAND...
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.05
-  done
 }
 
 # --- X server, window manager, session bus, accessibility bus -------------------

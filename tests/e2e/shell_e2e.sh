@@ -9,34 +9,13 @@
 # Exit code 77 (skipped) when a tool is missing, except under CI=true.
 set -euo pipefail
 
-bin=${KORVALT_BIN:-${1:-}}
-if [ -z "$bin" ] || [ ! -x "$bin" ]; then
-  echo "shell e2e: no program to run (set KORVALT_BIN): '$bin'" >&2
-  exit 1
-fi
-
-missing=()
-for tool in Xvfb openbox xdotool xprop xwininfo xwd; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "shell e2e: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
-  if [ "${CI:-}" = true ]; then exit 1; fi
-  exit 77
-fi
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  x_session_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+x_test_name="shell e2e"
+x_test_timeout=fatal  # fail counts and goes on; a wait that times out ends the run
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
+x_test_program "${1:-}"
+require Xvfb openbox xdotool xprop xwininfo xwd
+skip_if_missing
+x_test_scratch
 
 failures=0
 fail() {
@@ -50,16 +29,6 @@ fatal() {
     sed 's/^/  /' "$work/stderr" >&2
   fi
   exit 1
-}
-
-wait_for() {  # SECONDS DESCRIPTION COMMAND...
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fatal "timed out waiting for $what"
-    sleep 0.05
-  done
 }
 
 # --- the X server and the window manager ------------------------------------

@@ -1,0 +1,99 @@
+# Shared by the end-to-end and accessibility scripts, which drive the real
+# program in an X server of their own with the openbox window manager, in a
+# scratch home. Source it from a bash script that runs with
+# set -euo pipefail, after setting x_test_name (the prefix of its messages).
+# The script defines fail MESSAGE (report and exit 1); wait_for calls it, or
+# the function named by x_test_timeout.
+# shellcheck source=../../scripts/lib.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lib.sh"
+
+x_test_name=${x_test_name:-test}
+
+# x_test_program ARGUMENT: sets bin to the program to test, $KORVALT_BIN or
+# else ARGUMENT; exits 1 when that is not an executable file.
+x_test_program() {
+  bin=${KORVALT_BIN:-${1:-}}
+  if [ -z "$bin" ] || [ ! -x "$bin" ]; then
+    echo "$x_test_name: no program to run (set KORVALT_BIN): '$bin'" >&2
+    exit 1
+  fi
+}
+
+# require TOOL...: notes each TOOL that is not on PATH in missing.
+missing=()
+require() {
+  local tool
+  for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+}
+
+# skip_if_missing: with anything in missing, exits 77 (skipped), or 1 under
+# CI=true, where a missing tool is a failure.
+skip_if_missing() {
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "$x_test_name: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  exit 77
+}
+
+# x_test_scratch: work, a scratch directory, and pids, the processes the
+# script starts; at exit these are ended and waited for, then the X session,
+# then work is removed.
+x_test_scratch() {
+  work=$(mktemp -d)
+  pids=()
+  trap x_test_cleanup EXIT
+}
+x_test_cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_session_stop
+  rm -rf "$work"
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; after SECONDS the test fails.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || "${x_test_timeout:-fail}" "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+# x_session_start DIRECTORY [SCREEN]: starts Xvfb (xvfb_start, which exports
+# DISPLAY), points HOME and the XDG folders into DIRECTORY, so that openbox
+# reads its stock settings (Alt+F4 closes the active window) and nothing is
+# written outside, then starts openbox and returns once it manages the
+# screen. Returns 1, with the server's or openbox's log on standard error,
+# when either does not come up within 10 seconds.
+openbox_pid=
+x_session_start() {
+  local dir=$1 i
+  xvfb_start "$dir" "${2:-1024x768x24}" || return 1
+  export HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
+  export XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  openbox >"$dir/openbox.log" 2>&1 &
+  openbox_pid=$!
+  for ((i = 0; i < 200; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$openbox_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$dir/openbox.log" >&2
+  echo "openbox did not start" >&2
+  return 1
+}
+
+# x_session_stop: ends openbox, then the X server.
+x_session_stop() {
+  if [ -n "$openbox_pid" ]; then
+    kill "$openbox_pid" 2>/dev/null || true
+    wait "$openbox_pid" 2>/dev/null || true
+    openbox_pid=
+  fi
+  xvfb_stop
+}
