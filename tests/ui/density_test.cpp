@@ -53,7 +53,7 @@ class DensityTest : public QObject {
     QCOMPARE(QFontInfo(w.Label8->font()).pixelSize(), layout.ownFontPixels);
 
     for (const korvalt::ControlSpec& c : layout.controls) {
-      const QWidget* widget = w.findChild<QWidget*>(QString::fromLatin1(c.name.data(), c.name.size()));
+      const QWidget* widget = korvalt::test::Named(w, c.name);
       QVERIFY(widget);
       const korvalt::ControlRect r = c.rect;
       const QRect g = widget->geometry();
@@ -75,14 +75,14 @@ class DensityTest : public QObject {
       QVERIFY2(QRect(QPoint(0, 0), l->parentWidget()->size()).contains(l->geometry()),
                qPrintable(l->text()));
     }
-    for (QPushButton* b : {w.bProcess, w.bClear, w.bbExit}) {
+    for (QPushButton* b : korvalt::test::Buttons(w)) {
       const QFontMetrics fm(b->font(), b);
       int needed = fm.horizontalAdvance(b->text()) + 4;  // the frame on either side
       if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
       QVERIFY2(needed <= b->width(), qPrintable(b->text()));
       QVERIFY2(fm.height() <= b->height(), qPrintable(b->text()));
     }
-    for (QGroupBox* g : {w.GroupBox1, w.GroupBox2}) {
+    for (QGroupBox* g : korvalt::test::Groups(w)) {
       const QFontMetrics fm(g->font(), g);
       QVERIFY2(fm.horizontalAdvance(g->title()) + 16 <= g->width(), qPrintable(g->title()));
     }

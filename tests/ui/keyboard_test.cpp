@@ -24,7 +24,7 @@ QWidget* Focusable(TfGen& w, const QByteArray& name) {
   for (korvalt::Control c : korvalt::TabOrder()) {
     const std::string_view n = korvalt::SpecOf(c).name;
     if (name == QByteArray(n.data(), static_cast<qsizetype>(n.size())))
-      return w.findChild<QWidget*>(QString::fromLatin1(name));
+      return korvalt::test::Named(w, n);
   }
   return nullptr;
 }
@@ -109,7 +109,7 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
     TfGen& w = *window_;
     FocusLikeAUser(w, w.bbExit);
     FocusLikeAUser(w, Focusable(w, focus));
-    for (QPushButton* b : {w.bProcess, w.bClear, w.bbExit})
+    for (QPushButton* b : korvalt::test::Buttons(w))
       QCOMPARE(b->isDefault(), NameOf(w, b) == defaultButton);
   }
 
@@ -263,14 +263,14 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
     w.eM->setText(QStringLiteral("7.5"));
     w.eReady->setText(QStringLiteral("typed"));
     QList<QString> before;
-    for (QLineEdit* e : {w.eM, w.eS, w.eN, w.eB0, w.ef, w.eEd, w.eE0, w.eReady})
+    for (QLineEdit* e : korvalt::test::Boxes(w))
       before << e->text();
     w.showMinimized();
     QTRY_VERIFY(w.isMinimized());
     w.showNormal();
     QTRY_VERIFY(!w.isMinimized());
     QList<QString> after;
-    for (QLineEdit* e : {w.eM, w.eS, w.eN, w.eB0, w.ef, w.eEd, w.eE0, w.eReady})
+    for (QLineEdit* e : korvalt::test::Boxes(w))
       after << e->text();
     QCOMPARE(after, before);
     QVERIFY(w.isVisible());

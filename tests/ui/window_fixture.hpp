@@ -10,10 +10,12 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tests/support/counting_reporter.hpp"
 #include "ui/N_Generator.hpp"
 #include "ui/guard.hpp"
+#include "ui/layout.hpp"
 
 namespace korvalt::test {
 
@@ -33,6 +35,36 @@ inline std::unique_ptr<TfGen> ShowWindow() {
 }
 
 inline QWindow* Handle(TfGen& window) { return window.windowHandle(); }
+
+// The window's control of the layout table's name, found by its objectName.
+inline QWidget* Named(TfGen& window, std::string_view name) {
+  return window.findChild<QWidget*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+// The controls whose kind passes `is`, in the order of the layout table.
+template <class Widget>
+QList<Widget*> Controls(TfGen& window, bool (*is)(korvalt::ControlKind)) {
+  QList<Widget*> found;
+  for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls)
+    if (is(c.kind)) found << qobject_cast<Widget*>(Named(window, c.name));
+  return found;
+}
+
+constexpr bool IsEdit(korvalt::ControlKind k) { return k == korvalt::ControlKind::Edit; }
+constexpr bool IsGroup(korvalt::ControlKind k) { return k == korvalt::ControlKind::GroupBox; }
+
+inline QList<QLineEdit*> Boxes(TfGen& w) { return Controls<QLineEdit>(w, IsEdit); }
+inline QList<QPushButton*> Buttons(TfGen& w) { return Controls<QPushButton>(w, korvalt::IsButton); }
+inline QList<QGroupBox*> Groups(TfGen& w) { return Controls<QGroupBox>(w, IsGroup); }
+
+// The five parameter boxes, in the order of the parameters.
+inline QList<QLineEdit*> ParameterBoxes(TfGen& w) {
+  QList<QLineEdit*> boxes;
+  for (const korvalt::ParameterSpec& p : korvalt::kParameters)
+    boxes << qobject_cast<QLineEdit*>(w.ControlWidget(korvalt::BoxOf(p.parameter)));
+  return boxes;
+}
 
 // The base of the window test classes: each test function gets a fresh,
 // shown and active window (Qt Test runs these inherited slots too).

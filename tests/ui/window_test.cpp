@@ -26,7 +26,7 @@ using korvalt::test::ReportedErrors;
 namespace {
 
 QWidget* ByName(TfGen& w, const QByteArray& name) {
-  return w.findChild<QWidget*>(QString::fromLatin1(name));
+  return korvalt::test::Named(w, std::string_view(name.constData(), name.size()));
 }
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -40,7 +40,7 @@ struct Ink {
 
 QStringList Texts(TfGen& w) {
   QStringList texts;
-  for (QLineEdit* e : {w.eM, w.eS, w.eN, w.eB0, w.ef, w.eEd, w.eE0, w.eReady})
+  for (QLineEdit* e : korvalt::test::Boxes(w))
     texts << e->text();
   return texts;
 }
@@ -227,7 +227,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QVERIFY(!w.Label9->text().contains(QLatin1Char('\n')));
     QVERIFY(!w.Label9->text().contains(QLatin1Char('@')));
 
-    for (QLineEdit* e : {w.eM, w.eS, w.eN, w.eB0, w.ef, w.eEd, w.eE0, w.eReady}) {
+    for (QLineEdit* e : korvalt::test::Boxes(w)) {
       QVERIFY(!e->isReadOnly());
       QVERIFY(e->focusPolicy() & Qt::TabFocus);
       QVERIFY(e->focusPolicy() & Qt::ClickFocus);
@@ -237,7 +237,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       QCOMPARE(nofocus->focusPolicy(), Qt::NoFocus);
     QVERIFY(w.bProcess->isDefault());
     QVERIFY(!w.bClear->isDefault() && !w.bbExit->isDefault());
-    for (QPushButton* b : {w.bProcess, w.bClear, w.bbExit}) QVERIFY(b->autoDefault());
+    for (QPushButton* b : korvalt::test::Buttons(w)) QVERIFY(b->autoDefault());
     // The Exit glyph is the program's own 18 x 18 door, drawn at its size.
     QCOMPARE(w.bbExit->iconSize(), QSize(18, 18));
     const QImage door = w.bbExit->icon().pixmap(QSize(18, 18)).toImage();
@@ -513,7 +513,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, outputs);
     TfGen& w = *window_;
-    QLineEdit* const in[] = {w.eM, w.eS, w.eN, w.eB0, w.ef};
+    const QList<QLineEdit*> in = korvalt::test::ParameterBoxes(w);
     for (int i = 0; i < 5; ++i) in[i]->setText(inputs[i]);
     w.eEd->setText(QStringLiteral("typed"));
 
@@ -558,7 +558,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QFETCH(QByteArray, errorClass);
     QFETCH(QByteArray, message);
     TfGen& w = *window_;
-    QLineEdit* const in[] = {w.eM, w.eS, w.eN, w.eB0, w.ef};
+    const QList<QLineEdit*> in = korvalt::test::ParameterBoxes(w);
     for (int i = 0; i < 5; ++i)
       if (box < 0 || box == i) in[i]->setText(text);
     w.eEd->setText(QStringLiteral("old Ed"));
