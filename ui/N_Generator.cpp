@@ -27,7 +27,7 @@ namespace {
 
 using korvalt::Control;
 using korvalt::ControlKind;
-using korvalt::ControlSpec;
+using korvalt::ControlRow;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -96,7 +96,7 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
   // order; nothing overlaps, so it only matters for the tab order, set later.
   // A group box comes before the controls inside it.
   std::array<QWidget*, korvalt::kControlCount> made{};
-  auto parentOf = [&](const ControlSpec& c) -> QWidget* {
+  auto parentOf = [&](const ControlRow& c) -> QWidget* {
     switch (c.parent) {
       case korvalt::Parent::GroupBox1: return made[korvalt::IndexOf(Control::GroupBox1)];
       case korvalt::Parent::GroupBox2: return made[korvalt::IndexOf(Control::GroupBox2)];
@@ -104,7 +104,7 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
     }
     return this;
   };
-  for (const ControlSpec& c : korvalt::DesignLayout().controls) {
+  for (const ControlRow& c : korvalt::DesignLayout().controls) {
     QWidget* const parent = parentOf(c);
     const QString text = Utf8(c.text);
     QWidget* widget = nullptr;
@@ -149,7 +149,7 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
     made[korvalt::IndexOf(c.id)] = widget;
   }
   // A caption is the buddy of the box it names.
-  for (const ControlSpec& c : korvalt::DesignLayout().controls) {
+  for (const ControlRow& c : korvalt::DesignLayout().controls) {
     if (c.caption)
       static_cast<QLabel*>(made[korvalt::IndexOf(*c.caption)])->setBuddy(made[korvalt::IndexOf(c.id)]);
   }
@@ -176,7 +176,7 @@ void TfGen::PlaceControls(int dpi, int textHeight) {
   const QFont ownFont = korvalt::WindowFont(layout.ownFontPixels);
 
   setFont(windowFont);
-  for (const ControlSpec& c : layout.controls) {
+  for (const ControlRow& c : layout.controls) {
     QWidget* const widget = ControlWidget(c.id);
     widget->setFont(korvalt::HasOwnFont(c.kind) ? ownFont : windowFont);
     int width = c.rect.width;
@@ -241,7 +241,7 @@ void TfGen::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfGen::ClickActiveButton() {
-  for (const ControlSpec& c : korvalt::DesignLayout().controls) {
+  for (const ControlRow& c : korvalt::DesignLayout().controls) {
     if (!korvalt::IsButton(c.kind)) continue;
     auto* b = static_cast<QPushButton*>(ControlWidget(c.id));
     if (b->isDefault()) {

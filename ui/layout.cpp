@@ -15,33 +15,33 @@ constexpr Rgb kCreditColour{128, 0, 0};   // the credit line
 // The names of the row's control, as the enumerator and as text.
 #define KORVALT_CONTROL(name) Control::name, #name
 
-constexpr ControlSpec Heading(Control id, std::string_view name, ControlRect rect,
+constexpr ControlRow Heading(Control id, std::string_view name, ControlRect rect,
                               const char* text, Rgb colour) {
   return {id, name, ControlKind::CentredLabel, Parent::Window, rect, text, kNoTabStop, colour};
 }
 
-constexpr ControlSpec Caption(Control id, std::string_view name, Parent parent, ControlRect rect,
+constexpr ControlRow Caption(Control id, std::string_view name, Parent parent, ControlRect rect,
                               const char* text) {
   return {id, name, ControlKind::Label, parent, rect, text};
 }
 
-constexpr ControlSpec Group(Control id, std::string_view name, ControlRect rect, const char* title) {
+constexpr ControlRow Group(Control id, std::string_view name, ControlRect rect, const char* title) {
   return {id, name, ControlKind::GroupBox, Parent::Window, rect, title};
 }
 
 // A parameter's box: its name and initial text are the parameter's own.
-constexpr ControlSpec ParameterBox(Control id, std::string_view name, Parameter p,
+constexpr ControlRow ParameterBox(Control id, std::string_view name, Parameter p,
                                    ControlRect rect, int tabIndex, Control caption) {
-  return {id, name, ControlKind::Edit, Parent::GroupBox1, rect, SpecOf(p).initialText, tabIndex,
+  return {id, name, ControlKind::Edit, Parent::GroupBox1, rect, RowOf(p).initialText, tabIndex,
           {}, caption};
 }
 
-constexpr ControlSpec ResultBox(Control id, std::string_view name, ControlRect rect, int tabIndex,
+constexpr ControlRow ResultBox(Control id, std::string_view name, ControlRect rect, int tabIndex,
                                 Control caption) {
   return {id, name, ControlKind::Edit, Parent::GroupBox2, rect, "", tabIndex, {}, caption};
 }
 
-constexpr ControlSpec PushButton(Control id, std::string_view name, ControlKind kind,
+constexpr ControlRow PushButton(Control id, std::string_view name, ControlKind kind,
                                  ControlRect rect, const char* text, int tabIndex,
                                  bool defaultButton = false) {
   return {id,       name, kind, Parent::Window, rect, text, tabIndex, {}, {}, nullptr,
@@ -102,7 +102,7 @@ constexpr bool RowsFollowTheEnum() {
 static_assert(RowsFollowTheEnum(), "the rows are in the order of Control");
 
 constexpr std::optional<Control> FindControl(std::string_view name) {
-  for (const ControlSpec& c : kDesign.controls) {
+  for (const ControlRow& c : kDesign.controls) {
     if (c.name == name) return c.id;
   }
   return std::nullopt;
@@ -111,10 +111,10 @@ constexpr std::optional<Control> FindControl(std::string_view name) {
 // Every parameter's box is an edit box of the table that starts with the
 // parameter's initial text.
 constexpr bool ParameterBoxesExist() {
-  for (const ParameterSpec& p : kParameters) {
+  for (const ParameterRow& p : kParameters) {
     const std::optional<Control> box = FindControl(p.box);
     if (!box) return false;
-    const ControlSpec& row = kDesign[*box];
+    const ControlRow& row = kDesign[*box];
     if (row.kind != ControlKind::Edit || std::string_view(row.text) != p.initialText) return false;
   }
   return true;
@@ -128,7 +128,7 @@ constexpr std::array<Control, kTabStopCount> MakeTabOrder() {
   std::array<bool, kTabStopCount> seen{};
   std::size_t stops = 0;
   int defaults = 0;
-  for (const ControlSpec& c : kDesign.controls) {
+  for (const ControlRow& c : kDesign.controls) {
     if (c.defaultButton) ++defaults;
     const bool focusable = c.kind == ControlKind::Edit || IsButton(c.kind);
     if (c.tabIndex == kNoTabStop) {
@@ -160,7 +160,7 @@ constexpr std::array<Control, kParameterCount> kParameterBoxes = MakeParameterBo
 
 const WindowLayout& DesignLayout() { return kDesign; }
 
-const ControlSpec& SpecOf(Control c) { return kDesign[c]; }
+const ControlRow& RowOf(Control c) { return kDesign[c]; }
 
 std::optional<Control> ControlNamed(std::string_view name) { return FindControl(name); }
 
@@ -176,11 +176,11 @@ Control BoxOf(OutputBox box) {
 }
 
 const char* AccessibleNameOf(Control c) {
-  const ControlSpec& spec = kDesign[c];
-  if (spec.accessibleName != nullptr) return spec.accessibleName;
-  if (spec.caption) return kDesign[*spec.caption].text;
-  if (IsLabel(spec.kind)) return "";
-  return spec.text;
+  const ControlRow& row = kDesign[c];
+  if (row.accessibleName != nullptr) return row.accessibleName;
+  if (row.caption) return kDesign[*row.caption].text;
+  if (IsLabel(row.kind)) return "";
+  return row.text;
 }
 
 const std::array<Control, kTabStopCount>& TabOrder() { return kTabOrder; }
@@ -211,7 +211,7 @@ WindowLayout AdjustLayoutForDensity(int dpi, int textHeight) {
   layout.clientWidth = scale(kDesign.clientWidth);
   layout.clientHeight = scale(kDesign.clientHeight);
   layout.ownFontPixels = scale(kDesign.ownFontPixels);
-  for (ControlSpec& c : layout.controls) {
+  for (ControlRow& c : layout.controls) {
     const ControlRect r = c.rect;
     const int left = scale(r.left);
     const int top = scale(r.top);

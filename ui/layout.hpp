@@ -77,7 +77,7 @@ struct Rgb {
 
 inline constexpr int kNoTabStop = -1;
 
-struct ControlSpec {
+struct ControlRow {
   Control id;
   std::string_view name;  // the program's name for the control (objectName)
   ControlKind kind;
@@ -99,16 +99,16 @@ struct WindowLayout {
   int clientHeight = kDesignClientHeight;
   int fontPixels = kDesignFontPixels;      // the font shared by the window and most controls
   int ownFontPixels = kDesignFontPixels;   // the font of the controls with HasOwnFont
-  std::array<ControlSpec, kControlCount> controls{};
+  std::array<ControlRow, kControlCount> controls{};
 
-  constexpr const ControlSpec& operator[](Control c) const { return controls[IndexOf(c)]; }
+  constexpr const ControlRow& operator[](Control c) const { return controls[IndexOf(c)]; }
 };
 
 // The layout at 96 pixels per inch and a 13-pixel text height.
 const WindowLayout& DesignLayout();
 
 // One control's row of the design layout.
-const ControlSpec& SpecOf(Control c);
+const ControlRow& RowOf(Control c);
 
 // The control of that name, if any.
 std::optional<Control> ControlNamed(std::string_view name);

@@ -186,9 +186,9 @@ void MonkeyTest::initTestCase() {
   // The five parameter boxes first, in the order of the parameters, then the
   // other boxes in the order of the layout.
   std::size_t n = 0;
-  for (const korvalt::ParameterSpec& p : korvalt::kParameters)
+  for (const korvalt::ParameterRow& p : korvalt::kParameters)
     edits_[n++] = static_cast<QLineEdit*>(window_->ControlWidget(korvalt::BoxOf(p.parameter)));
-  for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls) {
+  for (const korvalt::ControlRow& c : korvalt::DesignLayout().controls) {
     auto* box = qobject_cast<QLineEdit*>(window_->ControlWidget(c.id));
     if (box && std::find(edits_.begin(), edits_.begin() + kParameterBoxes, box) ==
                    edits_.begin() + kParameterBoxes)

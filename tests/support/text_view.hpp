@@ -35,7 +35,7 @@ class TextView : public GeneratorView {
 
   static std::array<std::string, kParameterCount> InitialTexts() {
     std::array<std::string, kParameterCount> texts;
-    for (const ParameterSpec& spec : kParameters) texts[IndexOf(spec.parameter)] = spec.initialText;
+    for (const ParameterRow& row : kParameters) texts[IndexOf(row.parameter)] = row.initialText;
     return texts;
   }
 };

@@ -52,7 +52,7 @@ class DensityTest : public QObject {
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(QFontInfo(w.Label8->font()).pixelSize(), layout.ownFontPixels);
 
-    for (const korvalt::ControlSpec& c : layout.controls) {
+    for (const korvalt::ControlRow& c : layout.controls) {
       const QWidget* widget = korvalt::test::Named(w, c.name);
       QVERIFY(widget);
       const korvalt::ControlRect r = c.rect;

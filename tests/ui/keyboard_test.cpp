@@ -22,7 +22,7 @@ namespace {
 // A control that can take the focus (a tab stop of the layout), by name.
 QWidget* Focusable(TfGen& w, const QByteArray& name) {
   for (korvalt::Control c : korvalt::TabOrder()) {
-    const std::string_view n = korvalt::SpecOf(c).name;
+    const std::string_view n = korvalt::RowOf(c).name;
     if (name == QByteArray(n.data(), static_cast<qsizetype>(n.size())))
       return korvalt::test::Named(w, n);
   }
@@ -31,7 +31,7 @@ QWidget* Focusable(TfGen& w, const QByteArray& name) {
 
 QByteArray NameOf(TfGen& w, QWidget* widget) {
   for (korvalt::Control c : korvalt::TabOrder()) {
-    const std::string_view n = korvalt::SpecOf(c).name;
+    const std::string_view n = korvalt::RowOf(c).name;
     const QByteArray name(n.data(), static_cast<qsizetype>(n.size()));
     if (widget != nullptr && Focusable(w, name) == widget) return name;
   }

@@ -46,7 +46,7 @@ inline QWidget* Named(TfGen& window, std::string_view name) {
 template <class Widget>
 QList<Widget*> Controls(TfGen& window, bool (*is)(korvalt::ControlKind)) {
   QList<Widget*> found;
-  for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls)
+  for (const korvalt::ControlRow& c : korvalt::DesignLayout().controls)
     if (is(c.kind)) found << qobject_cast<Widget*>(Named(window, c.name));
   return found;
 }
@@ -61,7 +61,7 @@ inline QList<QGroupBox*> Groups(TfGen& w) { return Controls<QGroupBox>(w, IsGrou
 // The five parameter boxes, in the order of the parameters.
 inline QList<QLineEdit*> ParameterBoxes(TfGen& w) {
   QList<QLineEdit*> boxes;
-  for (const korvalt::ParameterSpec& p : korvalt::kParameters)
+  for (const korvalt::ParameterRow& p : korvalt::kParameters)
     boxes << qobject_cast<QLineEdit*>(w.ControlWidget(korvalt::BoxOf(p.parameter)));
   return boxes;
 }

@@ -145,7 +145,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
   // with the places above at the design density.
   void layoutTableMatchesTheWindow() {
     TfGen& w = *window_;
-    for (const korvalt::ControlSpec& c : korvalt::DesignLayout().controls) {
+    for (const korvalt::ControlRow& c : korvalt::DesignLayout().controls) {
       QWidget* widget = ByName(w, QByteArray(c.name.data(), c.name.size()));
       QVERIFY(widget);
       QCOMPARE(widget->pos(), QPoint(c.rect.left, c.rect.top));
