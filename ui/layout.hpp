@@ -94,6 +94,9 @@ struct ControlRow {
   bool defaultButton = false;    // the button Enter clicks while no other button has the focus
 };
 
+// The name the Windows front end still reads a row by.
+using ControlPlacement = ControlRow;
+
 struct WindowLayout {
   int clientWidth = kDesignClientWidth;
   int clientHeight = kDesignClientHeight;
