@@ -94,9 +94,6 @@ struct ControlRow {
   bool defaultButton = false;    // the button Enter clicks while no other button has the focus
 };
 
-// The name the Windows front end still reads a row by.
-using ControlPlacement = ControlRow;
-
 struct WindowLayout {
   int clientWidth = kDesignClientWidth;
   int clientHeight = kDesignClientHeight;

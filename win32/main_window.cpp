@@ -7,7 +7,7 @@
 
 #include "core/errors.hpp"
 #include "core/generator_commands.hpp"
-#include "win32/control_table.hpp"
+#include "win32/control_class.hpp"
 #include "win32/error_report.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_error.hpp"
@@ -15,16 +15,13 @@
 namespace {
 
 using korvalt::Control;
-using korvalt::win32::ControlKind;
-using korvalt::win32::TraitsOf;
+using korvalt::ControlKind;
+using korvalt::RowOf;
 using korvalt::win32::Widen;
 
 constexpr const wchar_t* kClassName = L"TfGen";
 constexpr const wchar_t* kFontFace = L"MS Sans Serif";
 constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
-// No WS_CLIPCHILDREN: the group boxes paint only their frame and caption,
-// and the window's own background has to show through inside them.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kGlyphSize = 18;
 
 // Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
@@ -38,8 +35,15 @@ bool ControlOfId(int id, Control& c) {
   return true;
 }
 
-bool IsButton(Control c) {
-  return c == Control::bProcess || c == Control::bClear || c == Control::bbExit;
+bool IsButton(Control c) { return korvalt::IsButton(RowOf(c).kind); }
+
+// The button the table makes the default: Enter clicks it unless another
+// button has the focus.
+Control DefaultButton() {
+  for (const korvalt::ControlRow& row : korvalt::DesignLayout().controls) {
+    if (row.defaultButton) return row.id;
+  }
+  return korvalt::TabOrder().front();
 }
 
 HFONT MakeFont(const wchar_t* face, int pixels) {
@@ -113,7 +117,7 @@ class BoxesView final : public korvalt::GeneratorView {
   explicit BoxesView(const TfGen& window) : window_(window) {}
 
   std::string InputText(korvalt::Parameter parameter) const override {
-    HWND edit = window_.ControlHandle(BoxOf(parameter));
+    HWND edit = window_.ControlHandle(korvalt::BoxOf(parameter));
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(n));
@@ -121,28 +125,10 @@ class BoxesView final : public korvalt::GeneratorView {
   }
 
   void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
-    SetWindowTextW(window_.ControlHandle(Output(box)), Widen(text).c_str());
+    SetWindowTextW(window_.ControlHandle(korvalt::BoxOf(box)), Widen(text).c_str());
   }
 
  private:
-  // The edit box the parameter table names for the parameter.
-  static Control BoxOf(korvalt::Parameter parameter) {
-    const std::string_view box = korvalt::RowOf(parameter).box;
-    const korvalt::WindowLayout& layout = korvalt::DesignLayout();
-    for (std::size_t i = 0; i < korvalt::kControlCount; ++i) {
-      if (layout.controls[i].name == box) return static_cast<Control>(i);
-    }
-    throw korvalt::Exception("no edit box " + std::string(box) + " in the layout");
-  }
-  static Control Output(korvalt::OutputBox box) {
-    switch (box) {
-      case korvalt::OutputBox::Ed: return Control::eEd;
-      case korvalt::OutputBox::E0: return Control::eE0;
-      case korvalt::OutputBox::Ready: return Control::eReady;
-    }
-    return Control::eReady;
-  }
-
   const TfGen& window_;
 };
 
@@ -168,7 +154,7 @@ HIMAGELIST LoadExitGlyph(HINSTANCE instance) {
 
 }  // namespace
 
-TfGen::TfGen(HINSTANCE instance) : instance_(instance) {
+TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultButton()) {
   WNDCLASSEXW wc{};
   if (!GetClassInfoExW(instance, kClassName, &wc)) {
     wc = {};
@@ -191,12 +177,12 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance) {
   ScreenDc screen;
   MeasureLayout(screen.dc);
   RECT outer{0, 0, layout_.clientWidth, layout_.clientHeight};
-  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+  AdjustWindowRectEx(&outer, korvalt::win32::kMainWindowStyle, FALSE, 0);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
   const POINT at = CentredPosition(width, height);
-  hwnd_ = CreateWindowExW(0, kClassName, Widen(korvalt::win32::kWindowCaption).c_str(),
-                          kWindowStyle, at.x, at.y, width, height, nullptr, nullptr, instance,
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(korvalt::kWindowCaption).c_str(),
+                          korvalt::win32::kMainWindowStyle, at.x, at.y, width, height, nullptr, nullptr, instance,
                           this);
   if (hwnd_ == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(TfGen)");
   try {
@@ -235,14 +221,13 @@ void TfGen::CreateControls(HDC dc) {
   // controls they frame.
   std::array<Control, korvalt::kControlCount> order{};
   std::size_t n = 0;
-  for (Control c : korvalt::win32::TabOrder()) order[n++] = c;
-  for (std::size_t i = 0; i < korvalt::kControlCount; ++i) {
-    const auto c = static_cast<Control>(i);
-    const ControlKind kind = TraitsOf(c).kind;
-    if (kind == ControlKind::Label || kind == ControlKind::CentredLabel) order[n++] = c;
+  for (Control c : korvalt::TabOrder()) order[n++] = c;
+  for (const korvalt::ControlRow& row : layout.controls) {
+    if (korvalt::IsLabel(row.kind)) order[n++] = row.id;
   }
-  order[n++] = Control::GroupBox1;
-  order[n++] = Control::GroupBox2;
+  for (const korvalt::ControlRow& row : layout.controls) {
+    if (row.kind == ControlKind::GroupBox) order[n++] = row.id;
+  }
 
   auto originOf = [&layout](korvalt::Parent parent) {
     switch (parent) {
@@ -260,44 +245,16 @@ void TfGen::CreateControls(HDC dc) {
   };
 
   for (Control c : order) {
-    const korvalt::win32::ControlTraits& traits = TraitsOf(c);
-    const korvalt::ControlPlacement& place = layout[c];
-    const POINT origin = originOf(place.parent);
-    const std::wstring text = Widen(traits.text);
-    const wchar_t* className = L"BUTTON";
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    DWORD exStyle = 0;
-    HFONT font = windowFont_;
-    int width = place.rect.width;
-    switch (traits.kind) {
-      case ControlKind::Label:
-        className = L"STATIC";
-        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-        // Sized to its text, keeping its left and top edges.
-        width = TextWidth(dc, font, text);
-        break;
-      case ControlKind::CentredLabel:
-        className = L"STATIC";
-        style |= SS_CENTER | SS_NOPREFIX;
-        font = ownFont_;
-        break;
-      case ControlKind::GroupBox:
-        style |= BS_GROUPBOX;
-        break;
-      case ControlKind::Edit:
-        className = L"EDIT";
-        style |= WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::Button:
-      case ControlKind::GlyphButton:
-        style |= WS_TABSTOP | WS_GROUP | BS_NOTIFY |
-                 (traits.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        break;
-    }
-    HWND control = CreateWindowExW(exStyle, className, text.c_str(), style,
-                                   origin.x + place.rect.left, origin.y + place.rect.top, width,
-                                   place.rect.height, hwnd_,
+    const korvalt::ControlRow& row = layout[c];
+    const POINT origin = originOf(row.parent);
+    const std::wstring text = Widen(row.text);
+    const korvalt::win32::ControlClass cls = korvalt::win32::ClassOf(row);
+    const HFONT font = korvalt::HasOwnFont(row.kind) ? ownFont_ : windowFont_;
+    // A label is sized to its text, keeping its left and top edges.
+    const int width = korvalt::IsSizedToText(row.kind) ? TextWidth(dc, font, text) : row.rect.width;
+    HWND control = CreateWindowExW(cls.exStyle, cls.name, text.c_str(), cls.style,
+                                   origin.x + row.rect.left, origin.y + row.rect.top, width,
+                                   row.rect.height, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))),
                                    instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
@@ -310,8 +267,10 @@ void TfGen::CreateControls(HDC dc) {
   glyph.himl = exitGlyph_;
   glyph.margin = {0, 0, 4, 0};  // 4 pixels between the glyph and the caption
   glyph.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
-  SendMessageW(ControlHandle(Control::bbExit), BCM_SETIMAGELIST, 0,
-               reinterpret_cast<LPARAM>(&glyph));
+  for (const korvalt::ControlRow& row : layout.controls) {
+    if (row.kind == ControlKind::GlyphButton)
+      SendMessageW(ControlHandle(row.id), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&glyph));
+  }
 }
 
 void TfGen::bProcessClick() {
@@ -336,9 +295,10 @@ bool TfGen::IsInertKey(const MSG& msg) const noexcept {
 
 void TfGen::SetActiveButton(Control button) {
   activeButton_ = button;
-  for (Control b : {Control::bProcess, Control::bClear, Control::bbExit}) {
-    SendMessageW(ControlHandle(b), BM_SETSTYLE, b == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
-                 TRUE);
+  for (const korvalt::ControlRow& row : layout_.controls) {
+    if (!korvalt::IsButton(row.kind)) continue;
+    SendMessageW(ControlHandle(row.id), BM_SETSTYLE,
+                 row.id == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }
 
@@ -363,7 +323,7 @@ void TfGen::OnCommand(int id, int code, HWND) {
       if (IsButton(c)) SetActiveButton(c);
       break;
     case EN_SETFOCUS:
-      SetActiveButton(Control::bProcess);
+      SetActiveButton(DefaultButton());
       break;
     default:
       break;
@@ -415,7 +375,7 @@ LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // that had the focus last.
         HWND target = lastFocus_ != nullptr && IsWindow(lastFocus_)
                           ? lastFocus_
-                          : ControlHandle(korvalt::win32::TabOrder().front());
+                          : ControlHandle(korvalt::TabOrder().front());
         SetFocus(target);
       }
       return 0;
@@ -423,15 +383,17 @@ LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The window itself never keeps the focus (after a restore, say).
       SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_)
                    ? lastFocus_
-                   : ControlHandle(korvalt::win32::TabOrder().front()));
+                   : ControlHandle(korvalt::TabOrder().front()));
       return 0;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       HWND control = reinterpret_cast<HWND>(lParam);
       Control c;
       COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
-      if (ControlOfId(GetDlgCtrlID(control), c) && TraitsOf(c).kind == ControlKind::CentredLabel)
-        colour = TraitsOf(c).colour;
+      if (ControlOfId(GetDlgCtrlID(control), c) && RowOf(c).colour) {
+        const korvalt::Rgb& rgb = *RowOf(c).colour;
+        colour = RGB(rgb.red, rgb.green, rgb.blue);
+      }
       SetTextColor(dc, colour);
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));

@@ -53,6 +53,6 @@ class TfGen {
   HFONT windowFont_ = nullptr;
   HFONT ownFont_ = nullptr;
   HIMAGELIST exitGlyph_ = nullptr;
-  korvalt::Control activeButton_ = korvalt::Control::bProcess;
+  korvalt::Control activeButton_;  // the button Enter clicks: the default, or the focused one
   HWND lastFocus_ = nullptr;  // the control to give the focus back to on activation
 };

@@ -13,6 +13,7 @@ KORVALT_WINDOWS_BUILD_DIR=$build KORVALT_WERROR=ON bash scripts/build-windows.sh
 
 work=$(mktemp -d)
 cleanup() {
+  xvfb_stop
   if [ -d "$work/prefix" ]; then WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -25,5 +26,8 @@ DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 ||
 wineserver -w
 
 # ctest runs the test programs through Wine (the cross build's emulator) in
-# this prefix; the end-to-end and installer tests make prefixes of their own.
+# this prefix, on an X server of its own, where the unit tests make the real
+# main window (hidden); the end-to-end and installer tests make prefixes and
+# X servers of their own.
+xvfb_start "$work"
 korvalt_ctest --test-dir "$build"

@@ -1,12 +1,18 @@
-// The Windows edition's description of the controls against the shared
-// layout table.
+// The Windows edition's controls: the shared layout table as the window
+// reads it, the class and styles it makes of each kind, and the real window
+// built from it.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
 
 #include <set>
 #include <string>
 
 #include "ui/layout.hpp"
-#include "win32/control_table.hpp"
+#include "win32/control_class.hpp"
+#include "win32/main_window.hpp"
+#include "win32/text.hpp"
 
 namespace korvalt::win32 {
 namespace {
@@ -20,7 +26,7 @@ TEST(ControlTable, TabOrderHoldsEveryFocusableControlOnce) {
   EXPECT_EQ(inOrder.size(), kTabStopCount);
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const auto c = static_cast<Control>(i);
-    EXPECT_EQ(inOrder.count(c) == 1, TakesFocus(TraitsOf(c).kind)) << DesignLayout()[c].name;
+    EXPECT_EQ(inOrder.count(c) == 1, TakesFocus(RowOf(c).kind)) << DesignLayout()[c].name;
   }
 }
 
@@ -28,7 +34,7 @@ TEST(ControlTable, KindsMatchTheNamesOfTheLayout) {
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const auto c = static_cast<Control>(i);
     const std::string name(DesignLayout()[c].name);
-    const ControlKind kind = TraitsOf(c).kind;
+    const ControlKind kind = RowOf(c).kind;
     if (name.starts_with("Label")) {
       EXPECT_TRUE(kind == ControlKind::Label || kind == ControlKind::CentredLabel) << name;
     } else if (name.starts_with("GroupBox")) {
@@ -41,8 +47,91 @@ TEST(ControlTable, KindsMatchTheNamesOfTheLayout) {
       EXPECT_EQ(kind, ControlKind::Edit) << name;
     }
     // Only the centred lines carry a colour; only Calculate is the default.
-    EXPECT_EQ(TraitsOf(c).colour != 0, kind == ControlKind::CentredLabel) << name;
-    EXPECT_EQ(TraitsOf(c).defaultButton, name == "bProcess") << name;
+    EXPECT_EQ(RowOf(c).colour.has_value(), kind == ControlKind::CentredLabel) << name;
+    EXPECT_EQ(RowOf(c).defaultButton, name == "bProcess") << name;
+  }
+}
+
+// Each kind becomes the system control that behaves as it must: only boxes
+// and buttons are tab stops, only the default button is BS_DEFPUSHBUTTON,
+// only the headings are centred, only edit boxes have the sunken edge.
+TEST(ControlClass, EachKindIsItsSystemControl) {
+  const struct {
+    Control control;
+    const wchar_t* className;
+    DWORD typeMask;  // the part of the style that says what the control is
+    DWORD type;
+    bool tabStop;
+    DWORD exStyle;
+  } cases[] = {
+      {Control::Label1, L"STATIC", SS_TYPEMASK, SS_LEFTNOWORDWRAP, false, 0},
+      {Control::Label8, L"STATIC", SS_TYPEMASK, SS_CENTER, false, 0},
+      {Control::Label9, L"STATIC", SS_TYPEMASK, SS_CENTER, false, 0},
+      {Control::GroupBox1, L"BUTTON", BS_TYPEMASK, BS_GROUPBOX, false, 0},
+      {Control::eM, L"EDIT", ES_CENTER | ES_RIGHT | ES_MULTILINE, ES_LEFT, true, WS_EX_CLIENTEDGE},
+      {Control::eReady, L"EDIT", ES_CENTER | ES_RIGHT | ES_MULTILINE, ES_LEFT, true,
+       WS_EX_CLIENTEDGE},
+      {Control::bProcess, L"BUTTON", BS_TYPEMASK, BS_DEFPUSHBUTTON, true, 0},
+      {Control::bClear, L"BUTTON", BS_TYPEMASK, BS_PUSHBUTTON, true, 0},
+      {Control::bbExit, L"BUTTON", BS_TYPEMASK, BS_PUSHBUTTON, true, 0},
+  };
+  for (const auto& c : cases) {
+    const ControlClass cls = ClassOf(RowOf(c.control));
+    const std::string name(RowOf(c.control).name);
+    EXPECT_EQ(std::wstring(cls.name), c.className) << name;
+    EXPECT_EQ(cls.style & c.typeMask, c.type) << name;
+    EXPECT_EQ((cls.style & WS_TABSTOP) != 0, c.tabStop) << name;
+    EXPECT_EQ(cls.style & (WS_CHILD | WS_VISIBLE), DWORD{WS_CHILD | WS_VISIBLE}) << name;
+    EXPECT_EQ(cls.exStyle, c.exStyle) << name;
+  }
+}
+
+// The window itself, made as the program makes it (hidden).
+class MainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
+  TfGen window_{GetModuleHandleW(nullptr)};
+};
+
+// A fixed border: it can be minimised and closed but neither maximised nor
+// resized.
+TEST_F(MainWindow, HasMinimiseBoxOnlyAndAFixedBorder) {
+  const auto style = static_cast<DWORD>(GetWindowLongW(window_.Handle(), GWL_STYLE));
+  for (DWORD wanted : {DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{WS_MINIMIZEBOX}})
+    EXPECT_EQ(style & wanted, wanted) << std::hex << style;
+  for (DWORD unwanted : {DWORD{WS_MAXIMIZEBOX}, DWORD{WS_THICKFRAME}, DWORD{WS_MAXIMIZE}})
+    EXPECT_EQ(style & unwanted, 0u) << std::hex << style;
+}
+
+TEST_F(MainWindow, CaptionAndEveryControlComeFromTheTable) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window_.Handle(), text, 256);
+  EXPECT_EQ(Narrow(text), kWindowCaption);
+  for (const ControlRow& row : DesignLayout().controls) {
+    HWND control = window_.ControlHandle(row.id);
+    ASSERT_NE(control, nullptr) << row.name;
+    const ControlClass cls = ClassOf(row);
+    wchar_t className[32] = {};
+    GetClassNameW(control, className, 32);
+    EXPECT_EQ(lstrcmpiW(className, cls.name), 0) << row.name << ": " << Narrow(className);
+    GetWindowTextW(control, text, 256);
+    EXPECT_EQ(Narrow(text), row.text) << row.name;
+    const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    EXPECT_EQ((style & WS_TABSTOP) != 0, TakesFocus(row.kind)) << row.name;
+  }
+}
+
+// The dialog manager's Tab walk is the table's tab order, round to the start.
+TEST_F(MainWindow, TabWalkFollowsTheTable) {
+  const auto& order = TabOrder();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Control next = order[(i + 1) % order.size()];
+    HWND got = GetNextDlgTabItem(window_.Handle(), window_.ControlHandle(order[i]), FALSE);
+    EXPECT_EQ(got, window_.ControlHandle(next))
+        << RowOf(order[i]).name << " -> " << RowOf(next).name;
   }
 }
 
