@@ -7,9 +7,9 @@
 #include "app/application.hpp"
 #include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
-#include "app/throw_address.hpp"
 #include "core/errors.hpp"
 #include "core/resources.hpp"
+#include "core/throw_address.hpp"
 
 namespace korvalt {
 

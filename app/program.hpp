@@ -6,8 +6,8 @@
 #include "app/application.hpp"
 #include "app/fatal_report.hpp"
 #include "app/fpu_mode.hpp"
-#include "app/throw_address.hpp"
 #include "core/number_settings.hpp"
+#include "core/throw_address.hpp"
 
 namespace korvalt {
 

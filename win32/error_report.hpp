@@ -2,30 +2,21 @@
 // The reports of errors: the error box of an error that escaped the handling
 // of one window message, and the "Application Error" box of an error that
 // nothing else handles.
+// Their texts are the core's: ErrorReportText (core/errors.hpp) and
+// FatalReportText (core/fatal_report.hpp).
 #include <windows.h>
 
-#include <cstdint>
 #include <exception>
-#include <optional>
 #include <string>
-#include <string_view>
+
+#include "core/errors.hpp"
+#include "core/fatal_report.hpp"
 
 namespace korvalt::win32 {
-
-inline constexpr const wchar_t* kFatalReportCaption = L"Application Error";
 
 // The caption of the error box: the title, set once by the shell at start-up.
 void SetReportCaption(std::wstring title);
 const std::wstring& ReportCaption();
-
-// The error box text: the message followed by one "." (always, also after a ".").
-std::string ErrorReportText(std::string_view message);
-
-// "Exception <class> in module <module> at <address>.\n<message><dot>": the
-// address as eight upper-case hexadecimal digits (00000000 when unknown),
-// the dot only where the message is not empty and does not already end in ".".
-std::string FatalReportText(std::string_view className, std::string_view module,
-                            std::optional<std::uint64_t> codeOffset, std::string_view message);
 
 // Shows an escaped error and returns when its box is closed; never throws.
 // - a window that holds the mouse capture is sent WM_CANCELMODE first;

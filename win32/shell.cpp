@@ -6,7 +6,7 @@
 #include "core/number_settings.hpp"
 #include "win32/error_report.hpp"
 #include "win32/main_window.hpp"
-#include "win32/throw_address.hpp"
+#include "core/throw_address.hpp"
 #include "win32/title.hpp"
 #include "win32/win32_error.hpp"
 

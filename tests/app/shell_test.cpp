@@ -22,11 +22,12 @@
 #include "app/display.hpp"
 #include "app/fatal_report.hpp"
 #include "app/fpu_mode.hpp"
-#include "app/throw_address.hpp"
+#include "app/code_offset.hpp"
 #include "app/title.hpp"
 #include "ui/window_centring.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/throw_address.hpp"
 
 namespace korvalt {
 namespace {
@@ -68,33 +69,6 @@ TEST(Title, OwnExecutableIsThisTest) {
   EXPECT_EQ(path.front(), '/');
   EXPECT_EQ(FileNameOf(path), "app_shell_tests");
   EXPECT_EQ(FormTitle(path), "app_shell_tests");
-}
-
-struct FatalCase {
-  const char* className;
-  const char* module;
-  std::optional<std::uint64_t> offset;
-  const char* message;
-  const char* text;
-};
-
-TEST(FatalReport, TextLayout) {
-  const FatalCase cases[] = {
-      {"EConvertError", "korvalt", 0x1A2Bu, "'x' is not a valid floating point value",
-       "Exception EConvertError in module korvalt at 00001A2B.\n"
-       "'x' is not a valid floating point value."},
-      // A message that ends in "." gets no second one; an empty one no dot.
-      {"EOverflow", "korvalt", 0xABCDEF01u, "Done.",
-       "Exception EOverflow in module korvalt at ABCDEF01.\nDone."},
-      {"std::bad_alloc", "korvalt", std::nullopt, "",
-       "Exception std::bad_alloc in module korvalt at 00000000.\n"},
-      // The parts are data: "%" and "%s" in them stay as they are.
-      {"E%s", "k%p.bin", 0u, "100% %s %n",
-       "Exception E%s in module k%p.bin at 00000000.\n100% %s %n."},
-  };
-  for (const FatalCase& c : cases) {
-    EXPECT_EQ(FatalReportText(c.className, c.module, c.offset, c.message), c.text);
-  }
 }
 
 [[gnu::noinline]] void ThrowConvertError() {

@@ -1,0 +1,63 @@
+#include "core/fatal_report.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "core/errors.hpp"
+#include "core/utf8.hpp"
+
+namespace korvalt {
+
+namespace {
+
+std::string Demangle(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+}  // namespace
+
+std::string FatalReportText(std::string_view className, std::string_view module,
+                            std::optional<std::uint64_t> codeOffset, std::string_view message) {
+  char address[17];
+  std::snprintf(address, sizeof address, "%08llX",
+                static_cast<unsigned long long>(codeOffset.value_or(0)));
+  std::string text = "Exception ";
+  text.append(className);
+  text.append(" in module ");
+  text.append(module);
+  text.append(" at ");
+  text.append(address);
+  text.append(".\n");
+  text.append(message);
+  if (!message.empty() && message.back() != '.') text += '.';
+  return text;
+}
+
+ErrorParts PartsOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return {e.ClassName(), e.Message()};
+  } catch (const std::exception& e) {
+    return {Demangle(typeid(e).name()), {}};
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return {type ? Demangle(type->name()) : std::string("Exception"), {}};
+  }
+}
+
+std::string FatalReportText(const std::exception_ptr& error, std::string_view moduleFileName,
+                            std::optional<std::uint64_t> codeOffset) {
+  const ErrorParts parts = PartsOf(error);
+  return FatalReportText(parts.className, CutToChars(moduleFileName, kMaxModuleChars),
+                         codeOffset, parts.message);
+}
+
+}  // namespace korvalt
