@@ -30,56 +30,13 @@ fail() {
 # --- the X server and the window manager ------------------------------------
 x_session_start "$work" || fail "no X server with openbox"
 
-# --- helpers -------------------------------------------------------------------
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-active_is() { [ "$(active_name)" = "$1" ]; }
-
-key() { xdotool key --clearmodifiers "$@"; }
-
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
-
-# copy KEYS...: presses KEYS (which end in a copy) and prints what the
-# clipboard then holds. A marker put there first shows when the copy is in.
-copy_count=0
-copy() {
-  copy_count=$((copy_count + 1))
-  local marker="e2e-marker-$copy_count"
-  printf '%s' "$marker" | xclip -selection clipboard -i
-  clipboard_is() { [ "$(clipboard)" = "$1" ]; }
-  clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
-  wait_for 5 "the marker in the clipboard" clipboard_is "$marker"
-  key "$@"
-  wait_for 5 "a copy after '$*'" clipboard_is_not "$marker"
-  clipboard
-}
-
-# expect_copy WHAT EXPECTED KEYS...
-expect_copy() {
-  local what=$1 expected=$2
-  shift 2
-  local got
-  got=$(copy "$@")
-  [ "$got" = "$expected" ] || fail "$what: expected '$expected', got '$got'"
-}
-
 dashes=---------------------------
 box_copy() {  # the Ctrl+C copy of an error box with the message $2
   printf '%s\n%s\n%s\n%s\n%s\n%s\n%s' "$dashes" "$1" "$dashes" "$2" "$dashes" "OK   " "$dashes"
 }
 
 main_title="Korvalt V1.0"
-# The title is the program's file name cut at its first ".", lower-cased
-# after the first character, which keeps its case: korvalt gives korvalt.
-name=$(basename "$bin")
-name=${name%%.*}
-title="${name:0:1}$(printf '%s' "${name:1}" | tr '[:upper:]' '[:lower:]')"
-
-# A process that has ended stays a zombie until it is waited for.
-exited() {
-  local stat
-  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
-  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
-}
+title=$(title_of "$(basename "$bin")")
 
 # start: runs the program and waits for its window to be active.
 start() {

@@ -36,8 +36,9 @@ skip_if_missing() {
 }
 
 # x_test_scratch: work, a scratch directory, and pids, the processes the
-# script starts; at exit these are ended and waited for, then the X session,
-# then work is removed.
+# script starts; at exit these are ended and waited for, then the script's
+# own x_test_at_exit runs (if it defines one), then the X session ends, then
+# work is removed.
 x_test_scratch() {
   work=$(mktemp -d)
   pids=()
@@ -47,6 +48,7 @@ x_test_cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if declare -F x_test_at_exit >/dev/null; then x_test_at_exit; fi
   x_session_stop
   rm -rf "$work"
 }
@@ -96,4 +98,57 @@ x_session_stop() {
     openbox_pid=
   fi
   xvfb_stop
+}
+
+# --- driving the program and reading it back ---------------------------------
+# The name of the active window, and whether it is $1.
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+active_is() { [ "$(active_name)" = "$1" ]; }
+
+# key KEYS...: real key presses, with no modifier left held down.
+key() { xdotool key --clearmodifiers "$@"; }
+
+# clipboard: what the clipboard holds. A clipboard owner that does not answer
+# (a program stuck in a box) must not hang the test.
+clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
+
+# copy KEYS...: presses KEYS (which end in a copy) and prints what the
+# clipboard then holds. A marker put there first shows when the copy is in.
+copy_count=0
+copy() {
+  copy_count=$((copy_count + 1))
+  local marker="e2e-marker-$copy_count"
+  printf '%s' "$marker" | xclip -selection clipboard -i
+  clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+  clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
+  wait_for 5 "the marker in the clipboard" clipboard_is "$marker"
+  key "$@"
+  wait_for 5 "a copy after '$*'" clipboard_is_not "$marker"
+  clipboard
+}
+
+# expect_copy WHAT EXPECTED KEYS...: copy KEYS gives EXPECTED, else the test
+# fails.
+expect_copy() {
+  local what=$1 expected=$2
+  shift 2
+  local got
+  got=$(copy "$@")
+  [ "$got" = "$expected" ] || fail "$what: expected '$expected', got '$got'"
+}
+
+# title_of FILE: the program's title for a program file named FILE: the name
+# cut at its first ".", lower-cased after the first character, which keeps
+# its case (CALC.old.EXE gives Calc, korvalt gives korvalt).
+title_of() {
+  local name=${1%%.*}
+  printf '%s%s' "${name:0:1}" "$(printf '%s' "${name:1}" | tr '[:upper:]' '[:lower:]')"
+}
+
+# exited: the process $program has ended. An ended process stays a zombie
+# until it is waited for.
+exited() {
+  local stat
+  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
+  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
 }

@@ -14,6 +14,9 @@
 # Exit code 77 (skipped) when a tool is missing, except under CI=true.
 set -euo pipefail
 
+x_test_name="win32 e2e"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
+
 exe=${1:-}
 if [ -z "$exe" ] || [ ! -f "$exe" ]; then
   echo "win32 e2e: no program to run: '$exe'" >&2
@@ -23,26 +26,13 @@ exe=$(realpath "$exe")
 failing=${2:-}
 [ -z "$failing" ] || failing=$(realpath "$failing")
 
-missing=()
-for tool in wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "win32 e2e: missing ${missing[*]} (scripts/setup.sh installs them)" >&2
-  if [ "${CI:-}" = true ]; then exit 1; fi
-  exit 77
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+require wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo
+skip_if_missing
+x_test_scratch
+# Wine's own processes end with its server, before the scratch folder goes.
+x_test_at_exit() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
 fail() {
   echo "win32 e2e: FAIL: $*" >&2
@@ -57,22 +47,8 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every 50 ms until it
-# succeeds; fails the test after SECONDS.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.05
-  done
-}
-
-# --- a Wine prefix of its own ------------------------------------------------
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# --- the X server, the window manager and a Wine prefix of its own -----------
+x_session_start "$work" || fail "no X server with openbox"
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
 DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
@@ -84,64 +60,7 @@ if [ -d /usr/share/wine/fonts ]; then
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 
-# --- the X server and the window manager ------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 "Xvfb" display_ready
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 "openbox" wm_ready
-
-# --- helpers -------------------------------------------------------------------
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-active_is() { [ "$(active_name)" = "$1" ]; }
-key() { xdotool key --clearmodifiers "$@"; }
-# A clipboard owner that does not answer (a program stuck in a box) must not
-# hang the test.
-clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
-
-# copy KEYS...: presses KEYS (which end in a copy) and prints what the
-# clipboard then holds. A marker put there first shows when the copy is in.
-copy_count=0
-copy() {
-  copy_count=$((copy_count + 1))
-  local marker="e2e-marker-$copy_count"
-  printf '%s' "$marker" | xclip -selection clipboard -i
-  clipboard_is() { [ "$(clipboard)" = "$1" ]; }
-  clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
-  wait_for 5 "the marker in the clipboard" clipboard_is "$marker"
-  key "$@"
-  wait_for 5 "a copy after '$*'" clipboard_is_not "$marker"
-  clipboard
-}
-
-# expect_copy WHAT EXPECTED KEYS...
-expect_copy() {
-  local what=$1 expected=$2
-  shift 2
-  local got
-  got=$(copy "$@")
-  [ "$got" = "$expected" ] || fail "$what: expected '$expected', got '$got'"
-}
-
 main_title="Korvalt V1.0"
-
-# title_of FILE: the file name cut at its first ".", lower-cased after the
-# first character, which keeps its case (CALC.old.EXE gives Calc).
-title_of() {
-  local name=${1%%.*}
-  printf '%s%s' "${name:0:1}" "$(printf '%s' "${name:1}" | tr '[:upper:]' '[:lower:]')"
-}
-
-# A process that has ended stays a zombie until it is waited for.
-exited() {
-  local stat
-  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
-  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
-}
 
 # launch LOCALE PROGRAM: runs the program (wine runs it in the process it
 # starts). Wine's message boxes trace their text to standard error.
