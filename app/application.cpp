@@ -32,8 +32,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
   }
   try {
     const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
-    const EDisplayError error("The window system could not be started: " +
-                              firstLine.toStdString());
+    const EDisplayError error("The window system could not be started: " + firstLine.toStdString());
     const std::string text = FatalReportText(std::make_exception_ptr(error), nullptr);
     std::fprintf(stderr, "%s\n", text.c_str());
   } catch (...) {

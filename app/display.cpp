@@ -83,8 +83,8 @@ void ChooseDefaultPlatform() {
 }
 
 std::string NoDisplayReason(const DisplayEnvironment& environment, const DisplayProbes& probes) {
-  const std::string_view list =
-      environment.qpaPlatform.empty() ? std::string_view(kDefaultPlatform) : environment.qpaPlatform;
+  const std::string_view list = environment.qpaPlatform.empty() ? std::string_view(kDefaultPlatform)
+                                                                : environment.qpaPlatform;
   std::string first;
   std::string_view rest = list;
   while (true) {

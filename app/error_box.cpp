@@ -48,8 +48,7 @@ int BoxWidthLimit(const QWidget& box) {
 ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
     : ErrorBox(caption, text, UserTextSpan{}, parent) {}
 
-ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan user,
-                   QWidget* parent)
+ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan user, QWidget* parent)
     : QMessageBox(parent), message_(text), user_(user) {
   setIcon(QMessageBox::Critical);
   setWindowTitle(caption);
@@ -86,7 +85,8 @@ void ErrorBox::showEvent(QShowEvent* event) {
 
 QString ErrorBox::CopyText() const {
   const QString line = QStringLiteral("---------------------------\n");
-  QString copy = line + windowTitle() + QLatin1Char('\n') + line + message_ + QLatin1Char('\n') + line;
+  QString copy =
+      line + windowTitle() + QLatin1Char('\n') + line + message_ + QLatin1Char('\n') + line;
   const QList<QAbstractButton*> all = buttons();
   for (const QAbstractButton* b : all) copy += ShownCaption(b->text()) + QStringLiteral("   ");
   copy += QLatin1Char('\n') + line;
@@ -106,8 +106,7 @@ void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent) 
   ShowErrorBox(caption, text, UserTextSpan{}, parent);
 }
 
-void ShowErrorBox(const QString& caption, const QString& text, UserTextSpan user,
-                  QWidget* parent) {
+void ShowErrorBox(const QString& caption, const QString& text, UserTextSpan user, QWidget* parent) {
   const QPointer<QWidget> active = QApplication::activeWindow();
   {
     ErrorBox box(caption, text, user, parent);

@@ -47,7 +47,6 @@ class ErrorBox : public QMessageBox {
 // takes input while it is up, and returns when it is closed. The window that
 // was active before is made active again afterwards.
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent);
-void ShowErrorBox(const QString& caption, const QString& text, UserTextSpan user,
-                  QWidget* parent);
+void ShowErrorBox(const QString& caption, const QString& text, UserTextSpan user, QWidget* parent);
 
 }  // namespace korvalt

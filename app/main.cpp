@@ -6,6 +6,4 @@
 TfGen* fGen = nullptr;
 
 // The command line is not read: only the program's name is passed on.
-int main(int argc, char* argv[]) {
-  return korvalt::RunProgram(argc > 0 ? argv[0] : nullptr, fGen);
-}
+int main(int argc, char* argv[]) { return korvalt::RunProgram(argc > 0 ? argv[0] : nullptr, fGen); }

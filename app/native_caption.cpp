@@ -23,8 +23,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name, std::uint16_t le
 }  // namespace
 
 void ClearNativeCaption(QWidget* window) {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr;
+  const auto* x11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (x11 == nullptr || window == nullptr) return;
   xcb_connection_t* connection = x11->connection();
   if (connection == nullptr) return;
@@ -33,8 +33,8 @@ void ClearNativeCaption(QWidget* window) {
   const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING", 11);
   if (netWmName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmName, utf8, 8, 0, "");
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                      8, 0, "");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, "");
   xcb_flush(connection);
 }
 

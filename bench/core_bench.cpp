@@ -138,11 +138,9 @@ void WholeCalculate(benchmark::State& state) {
 
 void RegisterAll() {
   for (const auto& in : ParseInputs()) {
-    benchmark::RegisterBenchmark(("Parse/ParseDecimalText/" + in.name).c_str(), ParseOurs,
-                                 in.text);
+    benchmark::RegisterBenchmark(("Parse/ParseDecimalText/" + in.name).c_str(), ParseOurs, in.text);
     benchmark::RegisterBenchmark(("Parse/strtold/" + in.name).c_str(), ParseStrtold, in.text);
-    benchmark::RegisterBenchmark(("Parse/from_chars/" + in.name).c_str(), ParseFromChars,
-                                 in.text);
+    benchmark::RegisterBenchmark(("Parse/from_chars/" + in.name).c_str(), ParseFromChars, in.text);
   }
   benchmark::RegisterBenchmark("Parse/ParseDecimalText/initial5", ParseOursInitialFive);
   benchmark::RegisterBenchmark("Parse/strtold/initial5", ParseStrtoldInitialFive);

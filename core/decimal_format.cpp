@@ -14,7 +14,7 @@ constexpr int kMinPrecision = 2;
 constexpr int kMaxPrecision = 18;
 
 constexpr int ClampPrecision(int precision) {
-  return precision < kMinPrecision ? kMinPrecision
+  return precision < kMinPrecision   ? kMinPrecision
          : precision > kMaxPrecision ? kMaxPrecision
                                      : precision;
 }
@@ -129,8 +129,8 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision, FpuFlagsC
   int e = 0;
   std::uint64_t digits = 0;
   if (!EighteenDigitsExact(bits.significand, b, &e, &digits)) {
-    digits = EighteenDigitsX87(FromBits(ExtendedBits::Make(false, bits.significand, b - 63)), b,
-                               &e);
+    digits =
+        EighteenDigitsX87(FromBits(ExtendedBits::Make(false, bits.significand, b - 63)), b, &e);
   }
   if (digits == kIntegerPowersOfTen[18]) {
     digits = kIntegerPowersOfTen[17];
@@ -227,8 +227,7 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
 namespace {
 
 // Both stages from the bits; the two public entries share it inline.
-inline std::string FormatBits(const ExtendedBits& bits, int precision,
-                              FpuFlagsClear flagsClear) {
+inline std::string FormatBits(const ExtendedBits& bits, int precision, FpuFlagsClear flagsClear) {
   if (bits.IsSpecial()) {
     if (!bits.IsInfinity()) return "NAN";
     return bits.IsNegative() ? "-INF" : "INF";

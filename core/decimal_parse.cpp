@@ -30,7 +30,7 @@ struct ScannedText {
   std::size_t fracBegin = 0, fracEnd = 0;  // fraction digits
   std::uint64_t head = 0;                  // value of the first headDigits digits
   std::size_t headDigits = 0;
-  std::int64_t exponent = 0;               // combined exponent e
+  std::int64_t exponent = 0;  // combined exponent e
 };
 
 // While the accumulator is at most this bound, v * 10 + d is an integer below

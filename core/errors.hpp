@@ -20,11 +20,11 @@ class Exception : public std::exception {
 
 // Declares an error class Name derived from Base that names itself "Name";
 // every error class of the program, in any folder, is declared with it.
-#define KORVALT_ERROR_CLASS(Name, Base)                                  \
-  class Name : public Base {                                             \
-   public:                                                               \
-    using Base::Base;                                                    \
-    const char* ClassName() const noexcept override { return #Name; }    \
+#define KORVALT_ERROR_CLASS(Name, Base)                               \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // A silent error: ends a command without any report.

@@ -40,14 +40,10 @@ struct ExtendedBits {
   constexpr int Exponent() const noexcept { return BiasedExponent() - kExponentBias; }
   constexpr bool IsZero() const noexcept { return BiasedExponent() == 0 && significand == 0; }
   // Below the smallest normal value, 2^-16382, and not zero.
-  constexpr bool IsDenormal() const noexcept {
-    return BiasedExponent() == 0 && significand != 0;
-  }
+  constexpr bool IsDenormal() const noexcept { return BiasedExponent() == 0 && significand != 0; }
   // Infinity or NaN.
   constexpr bool IsSpecial() const noexcept { return BiasedExponent() == kExponentMask; }
-  constexpr bool IsInfinity() const noexcept {
-    return IsSpecial() && (significand << 1) == 0;
-  }
+  constexpr bool IsInfinity() const noexcept { return IsSpecial() && (significand << 1) == 0; }
   // A normal value: exponent in range and the integer bit set. The x87
   // rejects the other patterns with a nonzero exponent (unnormals) as
   // invalid operands.

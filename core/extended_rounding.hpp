@@ -25,8 +25,8 @@ inline RoundedValue RoundToSignificand(unsigned __int128 x) noexcept {
   RoundedValue r;
   if (x == 0) return r;
   const auto hi = static_cast<std::uint64_t>(x >> 64);
-  const int bits = hi != 0 ? 128 - __builtin_clzll(hi)
-                           : 64 - __builtin_clzll(static_cast<std::uint64_t>(x));
+  const int bits =
+      hi != 0 ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<std::uint64_t>(x));
   if (bits <= 64) {
     r.significand = static_cast<std::uint64_t>(x) << (64 - bits);
     r.exponent = bits - 64;
@@ -86,8 +86,7 @@ struct QuotientAndRemainder {
   std::uint64_t remainder;
 };
 
-inline QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_t u0,
-                                               std::uint64_t d,
+inline QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_t u0, std::uint64_t d,
                                                std::uint64_t reciprocal) noexcept {
   unsigned __int128 q = static_cast<unsigned __int128>(reciprocal) * u1;
   q += (static_cast<unsigned __int128>(u1) << 64) | u0;

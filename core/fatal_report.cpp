@@ -56,8 +56,8 @@ ErrorParts PartsOf(const std::exception_ptr& error) {
 std::string FatalReportText(const std::exception_ptr& error, std::string_view moduleFileName,
                             std::optional<std::uint64_t> codeOffset) {
   const ErrorParts parts = PartsOf(error);
-  return FatalReportText(parts.className, CutToChars(moduleFileName, kMaxModuleChars),
-                         codeOffset, parts.message);
+  return FatalReportText(parts.className, CutToChars(moduleFileName, kMaxModuleChars), codeOffset,
+                         parts.message);
 }
 
 }  // namespace korvalt

@@ -19,8 +19,7 @@ void RunCalculate(GeneratorView& view) {
   ParameterValues values;
   for (const ParameterRow& row : kParameters) {
     const std::string text = view.InputText(row.parameter);
-    StoreBits(ParseDecimalBits(TrimmedBlanks(text), flagsClear),
-              values[IndexOf(row.parameter)]);
+    StoreBits(ParseDecimalBits(TrimmedBlanks(text), flagsClear), values[IndexOf(row.parameter)]);
   }
 
   const Voltages v = CalculateVoltages(values, flagsClear);

@@ -18,16 +18,16 @@ inline constexpr std::uint32_t kSmallPowersOfTen[8] = {
 // out bit for bit so that no run-time product or compiler conversion can
 // change them (a test compares each with glibc's correctly rounded strtold).
 inline constexpr Extended kLargePowersOfTen[10] = {
-    100000000.0L,                   // 10^8
-    10000000000000000.0L,           // 10^16
-    0x1.3B8B5B5056E16B3Cp+106L,     // 10^32
-    0x1.84F03E93FF9F4DAAp+212L,     // 10^64
-    0x1.27748F9301D319C0p+425L,     // 10^128
-    0x1.54FDD7F73BF3BD1Cp+850L,     // 10^256
-    0x1.C633415D4C1D238Ep+1700L,    // 10^512
-    0x1.92ECEB0D02EA182Ep+3401L,    // 10^1024
-    0x1.3D1676BB8A7ABBCAp+6803L,    // 10^2048
-    0x1.88C0A40514412F36p+13606L,   // 10^4096
+    100000000.0L,                  // 10^8
+    10000000000000000.0L,          // 10^16
+    0x1.3B8B5B5056E16B3Cp+106L,    // 10^32
+    0x1.84F03E93FF9F4DAAp+212L,    // 10^64
+    0x1.27748F9301D319C0p+425L,    // 10^128
+    0x1.54FDD7F73BF3BD1Cp+850L,    // 10^256
+    0x1.C633415D4C1D238Ep+1700L,   // 10^512
+    0x1.92ECEB0D02EA182Ep+3401L,   // 10^1024
+    0x1.3D1676BB8A7ABBCAp+6803L,   // 10^2048
+    0x1.88C0A40514412F36p+13606L,  // 10^4096
 };
 
 // The largest exponent with an entry in kLargePowersOfTen (10^4096).

@@ -6,10 +6,8 @@ namespace korvalt {
 
 std::string_view LoadResourceString(int id) {
   switch (id) {
-    case kSConvertErrorTemplate:
-      return "'%s' is not a valid floating point value";
-    default:
-      return {};
+    case kSConvertErrorTemplate: return "'%s' is not a valid floating point value";
+    default: return {};
   }
 }
 

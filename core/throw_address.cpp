@@ -49,8 +49,7 @@ const void* ThrowAddressOf(const std::exception_ptr& error) noexcept {
 
 // The program's throws land here instead of in __cxa_throw (ld --wrap).
 extern "C" {
-[[noreturn]] void __real___cxa_throw(void* object, std::type_info* type,
-                                     void (*destructor)(void*));
+[[noreturn]] void __real___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*));
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type,
                                      void (*destructor)(void*)) {

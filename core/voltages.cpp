@@ -73,8 +73,7 @@ bool CalculateInIntegers(const ParameterValues& values, Voltages* result) noexce
 
 // The tests and the products on the x87, inside the program's mode. Returns
 // the exception flags the products raised.
-std::uint16_t CalculateOnX87(const ParameterValues& values, ScopedFpuMode& mode,
-                             Voltages* result) {
+std::uint16_t CalculateOnX87(const ParameterValues& values, ScopedFpuMode& mode, Voltages* result) {
   // The mode switch clobbers memory and the values are read from memory, so
   // nothing below can be moved before it.
   for (const Extended v : values) {

@@ -123,8 +123,8 @@ void CheckRoundTrip(const std::string& text, Extended value, int p, int e, char 
     return;
   }
   LoadFpuControlWord(kHarnessControlWord);
-  const Extended bound = 0.5L * powl(10.0L, e - p) + powl(10.0L, e - 18) +
-                         0x1p-56L * std::fabs(value);
+  const Extended bound =
+      0.5L * powl(10.0L, e - p) + powl(10.0L, e - 18) + 0x1p-56L * std::fabs(value);
   if (!(std::fabs(back - value) <= bound)) {
     Fail("text \"%s\" (P %d) reads back as %.21Lg, value %.21Lg", text.c_str(), p, back, value);
   }

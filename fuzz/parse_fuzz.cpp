@@ -40,11 +40,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text read by the rules of the accepted form, without any arithmetic.
 struct Shape {
-  bool inForm = false;         // sign, digits, separator, exponent, spaces as allowed
-  bool exponentTooBig = false; // exponent value above 4999
+  bool inForm = false;          // sign, digits, separator, exponent, spaces as allowed
+  bool exponentTooBig = false;  // exponent value above 4999
   bool negative = false;
-  std::string digits;          // integer and fraction digits, leading zeros removed
-  long combinedExponent = 0;   // exponent value minus the count of fraction digits
+  std::string digits;         // integer and fraction digits, leading zeros removed
+  long combinedExponent = 0;  // exponent value minus the count of fraction digits
 };
 
 Shape ReadShape(std::string_view t, char separator) {
@@ -95,7 +95,7 @@ struct Reference {
 
 Reference ReferenceConvert(const Shape& s) {
   static const Extended kSmall[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  static const Extended kLarge[10] = {1e8L,   1e16L,   1e32L,   1e64L,   1e128L,
+  static const Extended kLarge[10] = {1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
                                       1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
   LoadFpuControlWord(kHarnessControlWord);
   ClearFpuExceptions();
@@ -158,16 +158,16 @@ void CheckTrim(std::string_view raw, const std::string& trimmed) {
   std::size_t back = raw.size();
   while (back > front && blank(raw[back - 1])) --back;
   if (trimmed != raw.substr(front, back - front)) {
-    Fail("TrimBlanks gave %zu bytes, expected %zu from offset %zu", trimmed.size(),
-         back - front, front);
+    Fail("TrimBlanks gave %zu bytes, expected %zu from offset %zu", trimmed.size(), back - front,
+         front);
   }
 }
 
 void CheckMessage(std::string_view text, const Outcome& out) {
   const std::string expected = FormatMessageText(kTemplate, text);
   if (out.message != expected) {
-    Fail("message of %zu bytes differs from the filled template (%zu bytes)",
-         out.message.size(), expected.size());
+    Fail("message of %zu bytes differs from the filled template (%zu bytes)", out.message.size(),
+         expected.size());
   }
   // The cut keeps a prefix of the whole message and at most 1023 characters.
   std::string whole = "'";
@@ -187,8 +187,9 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   const Reference algorithm = ReferenceConvert(s);
   if (algorithm.accepted != out.accepted ||
       (out.accepted && !SameBits(algorithm.value, out.value))) {
-    Fail("'%.*s': %s %.21Lg, the plain algorithm %s %.21Lg", static_cast<int>(std::min<std::size_t>(text.size(), 200)),
-         text.data(), out.accepted ? "accepted" : "rejected", out.value,
+    Fail("'%.*s': %s %.21Lg, the plain algorithm %s %.21Lg",
+         static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.data(),
+         out.accepted ? "accepted" : "rejected", out.value,
          algorithm.accepted ? "accepts" : "rejects", algorithm.value);
   }
   const long e = s.combinedExponent;
@@ -244,8 +245,7 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   const Extended relative = static_cast<Extended>(d + 32) * 0x1p-63L;
   const Extended bound = relative * std::fabs(reference) + 0x1p-16444L;
   if (std::isinf(reference) || std::fabs(out.value - reference) > bound) {
-    Fail("%zu digits e%ld gave %.21Lg, strtold %.21Lg", s.digits.size(), e, out.value,
-         reference);
+    Fail("%zu digits e%ld gave %.21Lg, strtold %.21Lg", s.digits.size(), e, out.value, reference);
   }
 }
 

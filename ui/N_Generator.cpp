@@ -57,8 +57,8 @@ bool IsModifiedEnter(const QKeyEvent& key) {
 }
 
 constexpr Qt::WindowFlags kWindowFlags =
-    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 }  // namespace
 
@@ -123,12 +123,8 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
         widget = l;
         break;
       }
-      case ControlKind::GroupBox:
-        widget = new korvalt::FramedGroupBox(text, parent);
-        break;
-      case ControlKind::Edit:
-        widget = new korvalt::EditBox(text, parent);
-        break;
+      case ControlKind::GroupBox: widget = new korvalt::FramedGroupBox(text, parent); break;
+      case ControlKind::Edit: widget = new korvalt::EditBox(text, parent); break;
       case ControlKind::Button:
       case ControlKind::GlyphButton: {
         auto* b = new QPushButton(text, parent);
@@ -151,7 +147,8 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
   // A caption is the buddy of the box it names.
   for (const ControlRow& c : korvalt::DesignLayout().controls) {
     if (c.caption)
-      static_cast<QLabel*>(made[korvalt::IndexOf(*c.caption)])->setBuddy(made[korvalt::IndexOf(c.id)]);
+      static_cast<QLabel*>(made[korvalt::IndexOf(*c.caption)])
+          ->setBuddy(made[korvalt::IndexOf(c.id)]);
   }
   return made;
 }
@@ -234,8 +231,7 @@ void TfGen::keyPressEvent(QKeyEvent* e) {
         // There is no cancel button: Escape neither runs nor closes anything.
         e->accept();
         return;
-      default:
-        QDialog::keyPressEvent(e);
+      default: QDialog::keyPressEvent(e);
     }
   });
 }

@@ -20,8 +20,8 @@ void EditBox::focusOutEvent(QFocusEvent* event) {
   const bool caretAtStart = start >= 0 && cursorPosition() == start;
   // Qt drops the selection itself when the focus moves inside the window;
   // handed the window-change reason it keeps it, and it is hidden below.
-  QFocusEvent keep(event->type(), reason == Qt::PopupFocusReason ? reason
-                                                                 : Qt::ActiveWindowFocusReason);
+  QFocusEvent keep(event->type(),
+                   reason == Qt::PopupFocusReason ? reason : Qt::ActiveWindowFocusReason);
   QLineEdit::focusOutEvent(&keep);
   // A context menu of the box itself leaves the selection on show, as it is
   // what the menu's commands work on.

@@ -15,6 +15,8 @@ constexpr Rgb kCreditColour{128, 0, 0};   // the credit line
 // The names of the row's control, as the enumerator and as text.
 #define KORVALT_CONTROL(name) Control::name, #name
 
+// The rows are laid out as a table, one control a line.
+// clang-format off
 constexpr ControlRow Heading(Control id, std::string_view name, ControlRect rect,
                               const char* text, Rgb colour) {
   return {id, name, ControlKind::CentredLabel, Parent::Window, rect, text, kNoTabStop, colour};
@@ -88,6 +90,8 @@ constexpr WindowLayout MakeDesignLayout() {
   }};
   return layout;
 }
+
+// clang-format on
 
 #undef KORVALT_CONTROL
 

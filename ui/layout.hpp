@@ -20,8 +20,8 @@ inline constexpr const char* kWindowCaption = "Korvalt V1.0";
 
 // The density the stored layout is drawn for.
 inline constexpr int kDesignDpi = 96;
-inline constexpr int kDesignTextHeight = 13;   // line height of the window font
-inline constexpr int kDesignFontPixels = 11;   // character height of the window font
+inline constexpr int kDesignTextHeight = 13;  // line height of the window font
+inline constexpr int kDesignFontPixels = 11;  // character height of the window font
 inline constexpr int kDesignClientWidth = 502;
 inline constexpr int kDesignClientHeight = 223;
 
@@ -35,12 +35,14 @@ struct ControlRect {
 
 // Every control, in the order of DesignLayout().controls, which is also the
 // order they are created and painted in.
+// clang-format off
 enum class Control : std::size_t {
   Label8, Label10, Label9,
   GroupBox1, eM, Label1, eS, Label2, eN, Label4, eB0, Label3, ef, Label5,
   GroupBox2, eEd, Label6, eE0, Label7,
   eReady, bProcess, bClear, bbExit,
 };
+// clang-format on
 inline constexpr std::size_t kControlCount = 23;
 
 constexpr std::size_t IndexOf(Control c) noexcept { return static_cast<std::size_t>(c); }
@@ -82,23 +84,23 @@ struct ControlRow {
   std::string_view name;  // the program's name for the control (objectName)
   ControlKind kind;
   Parent parent;
-  ControlRect rect;              // relative to the parent's client area
-  const char* text = "";         // UTF-8: caption, title or initial text
-  int tabIndex = kNoTabStop;     // place in the focus cycle; labels and groups have none
-  std::optional<Rgb> colour{};   // text colour when not the window's
+  ControlRect rect;             // relative to the parent's client area
+  const char* text = "";        // UTF-8: caption, title or initial text
+  int tabIndex = kNoTabStop;    // place in the focus cycle; labels and groups have none
+  std::optional<Rgb> colour{};  // text colour when not the window's
   // The label that names an edit box: its text is the box's accessible name.
   std::optional<Control> caption{};
   // An accessible name of its own; when null the name is the caption's text
   // (edit boxes), the control's own text (buttons, groups) or none (labels).
   const char* accessibleName = nullptr;
-  bool defaultButton = false;    // the button Enter clicks while no other button has the focus
+  bool defaultButton = false;  // the button Enter clicks while no other button has the focus
 };
 
 struct WindowLayout {
   int clientWidth = kDesignClientWidth;
   int clientHeight = kDesignClientHeight;
-  int fontPixels = kDesignFontPixels;      // the font shared by the window and most controls
-  int ownFontPixels = kDesignFontPixels;   // the font of the controls with HasOwnFont
+  int fontPixels = kDesignFontPixels;     // the font shared by the window and most controls
+  int ownFontPixels = kDesignFontPixels;  // the font of the controls with HasOwnFont
   std::array<ControlRow, kControlCount> controls{};
 
   constexpr const ControlRow& operator[](Control c) const { return controls[IndexOf(c)]; }

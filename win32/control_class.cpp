@@ -5,15 +5,11 @@ namespace korvalt::win32 {
 ControlClass ClassOf(const ControlRow& row) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   switch (row.kind) {
-    case ControlKind::Label:
-      return {L"STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
-    case ControlKind::CentredLabel:
-      return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX, 0};
-    case ControlKind::GroupBox:
-      return {L"BUTTON", kChild | BS_GROUPBOX, 0};
+    case ControlKind::Label: return {L"STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::CentredLabel: return {L"STATIC", kChild | SS_CENTER | SS_NOPREFIX, 0};
+    case ControlKind::GroupBox: return {L"BUTTON", kChild | BS_GROUPBOX, 0};
     case ControlKind::Edit:
-      return {L"EDIT", kChild | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT,
-              WS_EX_CLIENTEDGE};
+      return {L"EDIT", kChild | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
     case ControlKind::Button:
     case ControlKind::GlyphButton:
       return {L"BUTTON",

@@ -161,9 +161,9 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultBut
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &TfGen::WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON),
-                                             GetSystemMetrics(SM_CYICON), 0));
+    wc.hIcon =
+        static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0));
@@ -182,8 +182,8 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultBut
   const int height = outer.bottom - outer.top;
   const POINT at = CentredPosition(width, height);
   hwnd_ = CreateWindowExW(0, kClassName, Widen(korvalt::kWindowCaption).c_str(),
-                          korvalt::win32::kMainWindowStyle, at.x, at.y, width, height, nullptr, nullptr, instance,
-                          this);
+                          korvalt::win32::kMainWindowStyle, at.x, at.y, width, height, nullptr,
+                          nullptr, instance, this);
   if (hwnd_ == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(TfGen)");
   try {
     CreateControls(screen.dc);
@@ -252,11 +252,10 @@ void TfGen::CreateControls(HDC dc) {
     const HFONT font = korvalt::HasOwnFont(row.kind) ? ownFont_ : windowFont_;
     // A label is sized to its text, keeping its left and top edges.
     const int width = korvalt::IsSizedToText(row.kind) ? TextWidth(dc, font, text) : row.rect.width;
-    HWND control = CreateWindowExW(cls.exStyle, cls.name, text.c_str(), cls.style,
-                                   origin.x + row.rect.left, origin.y + row.rect.top, width,
-                                   row.rect.height, hwnd_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))),
-                                   instance_, nullptr);
+    HWND control =
+        CreateWindowExW(cls.exStyle, cls.name, text.c_str(), cls.style, origin.x + row.rect.left,
+                        origin.y + row.rect.top, width, row.rect.height, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     controls_[static_cast<std::size_t>(c)] = control;
@@ -322,11 +321,8 @@ void TfGen::OnCommand(int id, int code, HWND) {
     case BN_SETFOCUS:
       if (IsButton(c)) SetActiveButton(c);
       break;
-    case EN_SETFOCUS:
-      SetActiveButton(DefaultButton());
-      break;
-    default:
-      break;
+    case EN_SETFOCUS: SetActiveButton(DefaultButton()); break;
+    default: break;
   }
 }
 
@@ -398,13 +394,8 @@ LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    case WM_CLOSE:
-      DestroyWindow(hwnd_);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_CLOSE: DestroyWindow(hwnd_); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(hwnd_, message, wParam, lParam);
   }
 }

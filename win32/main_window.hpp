@@ -54,5 +54,5 @@ class TfGen {
   HFONT ownFont_ = nullptr;
   HIMAGELIST exitGlyph_ = nullptr;
   korvalt::Control activeButton_;  // the button Enter clicks: the default, or the focused one
-  HWND lastFocus_ = nullptr;  // the control to give the focus back to on activation
+  HWND lastFocus_ = nullptr;       // the control to give the focus back to on activation
 };

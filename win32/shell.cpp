@@ -34,7 +34,9 @@ void RunMessageLoop(TfGen& mainForm, int showCommand) {
   }
 }
 
-std::unique_ptr<TfGen> CreateMainForm(HINSTANCE instance) { return std::make_unique<TfGen>(instance); }
+std::unique_ptr<TfGen> CreateMainForm(HINSTANCE instance) {
+  return std::make_unique<TfGen>(instance);
+}
 
 int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& mainForm,
                MainFormFactory create) noexcept {

@@ -10,8 +10,8 @@ namespace korvalt::win32 {
 
 // The floating-point mode of the whole program: an empty register stack and
 // the program's control word (64-bit significand, round to nearest, every
-// exception masked) with clear flags. Faults are found by reading the status word where the arithmetic
-// ends; nothing traps.
+// exception masked) with clear flags. Faults are found by reading the status word where the
+// arithmetic ends; nothing traps.
 void ResetFpuMode() noexcept;
 
 // Makes the program's main window (TfGen), created hidden.
@@ -21,9 +21,9 @@ using MainFormFactory = std::unique_ptr<TfGen> (*)(HINSTANCE instance);
 // Start-up, in this order: the floating-point mode; the regional number
 // settings; the common controls; the title (from the program file's name);
 // the main window, made by `create` (tests pass a failing one); then the
-// message loop until the main window is destroyed. Returns the exit code: 0 after a normal end, 1 after
-// an error outside the loop, which is shown in the "Application Error" box
-// first. `mainForm` holds the window for as long as it exists.
+// message loop until the main window is destroyed. Returns the exit code: 0 after a normal end, 1
+// after an error outside the loop, which is shown in the "Application Error" box first. `mainForm`
+// holds the window for as long as it exists.
 int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& mainForm,
                MainFormFactory create = &CreateMainForm) noexcept;
 

@@ -45,18 +45,16 @@ QString Unspell(const char* spelled) {
 }
 
 struct IsolateCase {
-  const char* typed;   // spelled as above
-  const char* shown;   // the message 'typed'. as shown
+  const char* typed;  // spelled as above
+  const char* shown;  // the message 'typed'. as shown
 };
 
 TEST(IsolateUserText, BalancedAroundTheTypedText) {
   const IsolateCase cases[] = {
-      {"abc", "'<abc>'."},
-      {"12^", "'<12^>'."},
-      {"R12", "'<R12>>'."},            // an isolate left open is closed first
-      {">^12", "'<<>^12>'."},          // a stray end gets an opening of its own
-      {"LRx>", "'<LRx>>>'."},
-      {"a|^b", "'<a>|<^b>'."},         // each paragraph isolated on its own
+      {"abc", "'<abc>'."},    {"12^", "'<12^>'."},
+      {"R12", "'<R12>>'."},                             // an isolate left open is closed first
+      {">^12", "'<<>^12>'."},                           // a stray end gets an opening of its own
+      {"LRx>", "'<LRx>>>'."}, {"a|^b", "'<a>|<^b>'."},  // each paragraph isolated on its own
       {"|", "'<>|<>'."},
   };
   for (const IsolateCase& c : cases) {

@@ -141,17 +141,30 @@ class ErrorReportTest : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");  // on screen, when it differs from text
-    QTest::newRow("no dot") << "Floating point overflow" << "Floating point overflow." << "";
+    QTest::newRow("no dot") << "Floating point overflow"
+                            << "Floating point overflow."
+                            << "";
     QTest::newRow("conversion") << "'abc' is not a valid floating point value"
                                 << "'abc' is not a valid floating point value."
                                 << "'\u2068abc\u2069' is not a valid floating point value.";
     QTest::newRow("conversion of nothing") << "'' is not a valid floating point value"
-                                           << "'' is not a valid floating point value." << "";
-    QTest::newRow("ends in a dot") << "Done." << "Done.." << "";
-    QTest::newRow("empty") << "" << "." << "";
-    QTest::newRow("markup is text") << "<b>x</b>" << "<b>x</b>." << "";
-    QTest::newRow("percent is text") << "5%" << "5%." << "";
-    QTest::newRow("cyrillic") << "Готов" << "Готов." << "";
+                                           << "'' is not a valid floating point value."
+                                           << "";
+    QTest::newRow("ends in a dot") << "Done."
+                                   << "Done.."
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << "."
+                           << "";
+    QTest::newRow("markup is text") << "<b>x</b>"
+                                    << "<b>x</b>."
+                                    << "";
+    QTest::newRow("percent is text") << "5%"
+                                     << "5%."
+                                     << "";
+    QTest::newRow("cyrillic") << "Готов"
+                              << "Готов."
+                              << "";
   }
 
   void boxShowsMessageAndDot() {
@@ -191,8 +204,8 @@ class ErrorReportTest : public QObject {
     QTest::newRow("its own line break") << "first line\n" + QString(300, 'y') << false;
     QTest::newRow("a message cut short") << ("'" + QString(1022, '7')) << false;
     QTest::newRow("accented letters") << QString::fromUtf16(u"e\u0301").repeated(200) << false;
-    QTest::newRow("letters beyond 16 bits") << QString::fromUtf16(u"\U0001D465").repeated(200)
-                                            << false;
+    QTest::newRow("letters beyond 16 bits")
+        << QString::fromUtf16(u"\U0001D465").repeated(200) << false;
   }
   void longTextWrapsSoEveryCharacterShows() {
     QFETCH(QString, message);
@@ -261,8 +274,9 @@ class ErrorReportTest : public QObject {
       qreal previous = typedRight;
       for (int i = suffixStart + 1; i <= shown.size(); ++i) {
         const qreal x = line.cursorToX(i);
-        QVERIFY2(x > previous, qPrintable(QString("character %1 at %2, before it %3")
-                                              .arg(i).arg(x).arg(previous)));
+        QVERIFY2(
+            x > previous,
+            qPrintable(QString("character %1 at %2, before it %3").arg(i).arg(x).arg(previous)));
         previous = x;
       }
       QVERIFY(line.cursorToX(0) <= line.cursorToX(1));  // the opening quote comes first
@@ -306,13 +320,12 @@ class ErrorReportTest : public QObject {
     });
     RunGuarded([] { throw EOverflow("Floating point overflow"); });
     QCOMPARE(watcher.seen(), 1);
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             "---------------------------\n" + kTitle +
-                 "\n---------------------------\n"
-                 "Floating point overflow.\n"
-                 "---------------------------\n"
-                 "OK   \n"
-                 "---------------------------\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "---------------------------\n" + kTitle +
+                                                       "\n---------------------------\n"
+                                                       "Floating point overflow.\n"
+                                                       "---------------------------\n"
+                                                       "OK   \n"
+                                                       "---------------------------\n");
   }
 
   // Buttons are copied as shown: "&" marks an accelerator, "&&" is an "&".
@@ -322,11 +335,12 @@ class ErrorReportTest : public QObject {
     box.addButton("&Retry", QMessageBox::AcceptRole);
     box.addButton("Save && &Quit", QMessageBox::RejectRole);
     const QString copy = box.CopyText();
-    QVERIFY2(copy.contains("\nRetry   Save & Quit   \n") ||
-                 copy.contains("\nSave & Quit   Retry   \n"),
-             qPrintable(copy));
-    QVERIFY(copy.startsWith("---------------------------\nCaption\n"
-                            "---------------------------\nLine one\nline two\n"));
+    QVERIFY2(
+        copy.contains("\nRetry   Save & Quit   \n") || copy.contains("\nSave & Quit   Retry   \n"),
+        qPrintable(copy));
+    QVERIFY(
+        copy.startsWith("---------------------------\nCaption\n"
+                        "---------------------------\nLine one\nline two\n"));
   }
 
   // While the box is up the window takes no clicks; afterwards it is active

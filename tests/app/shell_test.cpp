@@ -41,22 +41,25 @@ TEST(Title, FormedFromTheFileName) {
   const TitleCase cases[] = {
       {"/usr/bin/korvalt", "korvalt"},
       {"/opt/Korvalt", "Korvalt"},
-      {"/tools/CALC", "Calc"},                // first character keeps its case
-      {"/x.y/my.calc", "my"},                 // the directory's dot does not count
-      {"/a/calc.old.exe", "calc"},            // cut at the first dot
-      {"/a/.hidden", ""},                     // a name that starts with a dot
+      {"/tools/CALC", "Calc"},      // first character keeps its case
+      {"/x.y/my.calc", "my"},       // the directory's dot does not count
+      {"/a/calc.old.exe", "calc"},  // cut at the first dot
+      {"/a/.hidden", ""},           // a name that starts with a dot
       {"/a/.", ""},
-      {"/a/dir/", ""},                        // nothing after the last slash
-      {"KorValt", "Korvalt"},                 // no slash: the whole text
+      {"/a/dir/", ""},         // nothing after the last slash
+      {"KorValt", "Korvalt"},  // no slash: the whole text
       {"", ""},
       {"/a/X", "X"},
-      {"/a/ÄPFEL.bin", "Äpfel"},              // UTF-8 letters are lower-cased too
-      {"/a/äPFEL", "äpfel"},                  // and a lower-case first one stays
-      {"/a/K" "ОРВАЛЬТ", "K" "орвальт"},      // Latin K, then Cyrillic capitals
+      {"/a/ÄPFEL.bin", "Äpfel"},  // UTF-8 letters are lower-cased too
+      {"/a/äPFEL", "äpfel"},      // and a lower-case first one stays
+      {"/a/K"
+       "ОРВАЛЬТ",
+       "K"
+       "орвальт"},  // Latin K, then Cyrillic capitals
       {"/a/ΣΟΦΙΑ", "Σοφια"},
-      {"/a/1ABC-DEF_G", "1abc-def_g"},        // digits and signs are kept
-      {"/a/K\xFF\xC3Z", "K\xFF\xC3z"},        // stray bytes pass through unchanged
-      {"/a/\xC3\x84\xC3", "\xC3\x84\xC3"},    // a cut sequence at the end too
+      {"/a/1ABC-DEF_G", "1abc-def_g"},      // digits and signs are kept
+      {"/a/K\xFF\xC3Z", "K\xFF\xC3z"},      // stray bytes pass through unchanged
+      {"/a/\xC3\x84\xC3", "\xC3\x84\xC3"},  // a cut sequence at the end too
   };
   for (const TitleCase& c : cases) {
     EXPECT_EQ(FormTitle(c.path), c.title) << "path: " << c.path;
@@ -194,8 +197,7 @@ TEST(Display, WhichPlatformsCanStart) {
       // Unset: X11, even when a Wayland display is there.
       {"", "", "wayland-1", "/run/user/1", "Cannot open a display: DISPLAY is not set"},
       {"", "", "", "", "Cannot open a display: DISPLAY is not set"},
-      {"", ":91", "", "",
-       "Cannot open the X display \":91\": no X server accepted the connection"},
+      {"", ":91", "", "", "Cannot open the X display \":91\": no X server accepted the connection"},
       {"xcb", ":5", "", "", ""},
       {"xcb", "", "wayland-1", "/run/user/1", "Cannot open a display: DISPLAY is not set"},
       {"wayland", "", "wayland-1", "/run/user/1", ""},
@@ -207,7 +209,7 @@ TEST(Display, WhichPlatformsCanStart) {
       {"offscreen", "", "", "", ""},
       {"minimal", "", "", "", ""},
       {"xcb:option=1", "", "", "", "Cannot open a display: DISPLAY is not set"},
-      {"wayland;xcb", ":0", "", "", ""},  // a list: one usable entry is enough
+      {"wayland;xcb", ":0", "", "", ""},      // a list: one usable entry is enough
       {"wayland;xcb", "", "", "/run/user/1",  // else the first entry's reason
        "Cannot open the Wayland display \"wayland-0\": no compositor"},
       {";", "", "", "", ""},  // nothing named: Qt decides
@@ -247,7 +249,8 @@ TEST(Display, DefaultPlatformOnlyWhenUnset) {
     }
     ChooseDefaultPlatform();
     const char* now = std::getenv("QT_QPA_PLATFORM");
-    EXPECT_EQ(now ? std::string(now) : "(unset)", after) << "before: " << before.value_or("(unset)");
+    EXPECT_EQ(now ? std::string(now) : "(unset)", after)
+        << "before: " << before.value_or("(unset)");
   }
   ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
 }

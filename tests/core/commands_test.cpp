@@ -37,9 +37,9 @@ TEST_F(CommandsTest, InitialTextsGiveTheDesignResults) {
   EXPECT_EQ(view.outputs[1], "2.7");
   EXPECT_EQ(view.outputs[2], kReadyText);
   EXPECT_EQ(view.writes, (std::vector{OutputBox::Ed, OutputBox::E0, OutputBox::Ready}));
-  EXPECT_EQ(view.reads, (std::vector{Parameter::PoleCount, Parameter::PoleArea,
-                                     Parameter::TurnsPerCoil, Parameter::PeakInduction,
-                                     Parameter::RotationFrequency}));
+  EXPECT_EQ(view.reads,
+            (std::vector{Parameter::PoleCount, Parameter::PoleArea, Parameter::TurnsPerCoil,
+                         Parameter::PeakInduction, Parameter::RotationFrequency}));
 }
 
 struct CalcCase {
@@ -243,8 +243,8 @@ TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
     const testing::LeftMode left = testing::LeaveCallerMode();
     EXPECT_EQ(v.outputs[0], "2.547") << std::hex << mode.controlWord;
     EXPECT_EQ(v.outputs[1], "3.603") << std::hex << mode.controlWord;
-    EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord)) << std::hex
-                                                                          << mode.controlWord;
+    EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
+        << std::hex << mode.controlWord;
     EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
   }
   LoadFpuControlWord(kProgramFpuControlWord);
@@ -254,9 +254,9 @@ TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
 Voltages X87Products(const ParameterValues& v) {
   Voltages r;
   volatile Extended ed = std::sqrt(2.0L);
-  for (const Parameter p : {Parameter::RotationFrequency, Parameter::PoleCount,
-                            Parameter::PoleCount, Parameter::TurnsPerCoil,
-                            Parameter::PeakInduction, Parameter::PoleArea}) {
+  for (const Parameter p :
+       {Parameter::RotationFrequency, Parameter::PoleCount, Parameter::PoleCount,
+        Parameter::TurnsPerCoil, Parameter::PeakInduction, Parameter::PoleArea}) {
     ed = ed * v[IndexOf(p)];
   }
   volatile Extended e0 = std::sqrt(2.0L) * ed;

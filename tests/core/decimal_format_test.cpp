@@ -217,8 +217,8 @@ TEST_F(FormatTest, AgreesWithGlibcAcrossTheWholeRange) {
   std::mt19937_64 rng(20261222);
   for (int i = 0; i < 40000; ++i) {
     const std::uint64_t significand = rng() | (1ULL << 63);
-    const auto signExponent = static_cast<std::uint16_t>(
-        i % 2 == 0 ? 1 + rng() % 0x7FFE : 16383 - 200 + rng() % 401);
+    const auto signExponent =
+        static_cast<std::uint16_t>(i % 2 == 0 ? 1 + rng() % 0x7FFE : 16383 - 200 + rng() % 401);
     const Extended v = FromBits({significand, signExponent});
     const int precision = 2 + static_cast<int>(rng() % 11);
 

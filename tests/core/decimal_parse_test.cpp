@@ -45,13 +45,25 @@ TEST(TrimBlanks, RemovesCodes32AndBelowAtBothEndsOnly) {
       {std::string("\0\0", 2), ""},
       {" 6 ", "6"},
       {"\t5\n", "5"},
-      {std::string("\x01" "5\x1f\0", 4), "5"},
+      {std::string("\x01"
+                   "5\x1f\0",
+                   4),
+       "5"},
       {" 1 000 ", "1 000"},  // an inner space stays
       // Bytes of 127 and above are not blanks: a signed comparison would
       // take them for control characters.
-      {"\x7f" "5\x7f", "\x7f" "5\x7f"},
-      {"\xa0" "5\xa0", "\xa0" "5\xa0"},
-      {" \xc2\xa0" "5\xc2\xa0 ", "\xc2\xa0" "5\xc2\xa0"},  // UTF-8 no-break space
+      {"\x7f"
+       "5\x7f",
+       "\x7f"
+       "5\x7f"},
+      {"\xa0"
+       "5\xa0",
+       "\xa0"
+       "5\xa0"},
+      {" \xc2\xa0"
+       "5\xc2\xa0 ",
+       "\xc2\xa0"
+       "5\xc2\xa0"},  // UTF-8 no-break space
       {"\xff", "\xff"},
   };
   for (const auto& c : cases) EXPECT_EQ(TrimBlanks(c.in), c.out) << '"' << c.in << '"';
@@ -86,8 +98,7 @@ void CheckAccepted(const AcceptCase& c) {
           << c.text.substr(0, 60) << ": got " << Describe(v) << ", want " << Describe(want);
       break;
     case Expect::kClose:
-      EXPECT_LT(std::fabs(v - want) / want, 1e-15L) << c.text.substr(0, 60) << ": "
-                                                    << Describe(v);
+      EXPECT_LT(std::fabs(v - want) / want, 1e-15L) << c.text.substr(0, 60) << ": " << Describe(v);
       break;
     case Expect::kSubnormal:
       EXPECT_EQ(std::fpclassify(v), FP_SUBNORMAL) << c.text << ": " << Describe(v);
@@ -161,29 +172,31 @@ TEST_F(ParseTest, AcceptedTexts) {
 
 TEST_F(ParseTest, RejectedTexts) {
   const std::string cases[] = {
-      "", " ", "   ", "+", "-", "e5", "E5", "+e5", "--5", "+-5", "-+5", "5-", "5+",
-      "1,5", "1 000", "1.2.3", "..5", "0x10", "1d5", "1f", "inf", "nan", "abc",
-      "1 e5", "1e 5", "1e5e5", "1e+-5", "1e5.5",
-      "\t5", "5\t", "\n5", "5\r",            // only code 32 is skipped here
-      "\xc2\xa0" "5", "5\xc2\xa0", "\xa0" "5",  // no-break space, UTF-8 and single byte
-      std::string("5\0", 2),                  // an embedded NUL ends nothing
-      "\xd9\xa5",                             // an Arabic-Indic digit is no digit
+      "", " ", "   ", "+", "-", "e5", "E5", "+e5", "--5", "+-5", "-+5", "5-", "5+", "1,5", "1 000",
+      "1.2.3", "..5", "0x10", "1d5", "1f", "inf", "nan", "abc", "1 e5", "1e 5", "1e5e5", "1e+-5",
+      "1e5.5", "\t5", "5\t", "\n5", "5\r",  // only code 32 is skipped here
+      "\xc2\xa0"
+      "5",
+      "5\xc2\xa0",
+      "\xa0"
+      "5",                    // no-break space, UTF-8 and single byte
+      std::string("5\0", 2),  // an embedded NUL ends nothing
+      "\xd9\xa5",             // an Arabic-Indic digit is no digit
       // Exponent value above 4999, however written.
       "1e5000", "1e-5000", "0e5000", "0e-5000", "1e12345", "1e000005000",
       "1e4294967301",  // 2^32 + 5: would wrap to 5 in a 32-bit accumulator
       "1e99999999999999999999999",
       // Overflow of the value.
-      "1e4999", "1.19e4932", "-1.19e4932", "1e4933",
-      std::string(4933, '9'),
+      "1e4999", "1.19e4932", "-1.19e4932", "1e4933", std::string(4933, '9'),
       "1" + std::string(4932, '0') + ".5",  // all digits go into one accumulator
       // The scaling factor beyond the extended range.
       "0." + std::string(9028, '0') + "1",
-      "0." + std::string(9029, '0'),  // even for a zero accumulator
+      "0." + std::string(9029, '0'),         // even for a zero accumulator
       "0." + std::string(13000, '0') + "1",  // a div 8 with bit 10 set
   };
   for (const auto& text : cases) {
-    EXPECT_NE(RejectionMessage(text), "") << '"' << text.substr(0, 40) << "\" ("
-                                          << text.size() << " chars)";
+    EXPECT_NE(RejectionMessage(text), "")
+        << '"' << text.substr(0, 40) << "\" (" << text.size() << " chars)";
   }
 }
 
@@ -201,8 +214,8 @@ TEST_F(ParseTest, NegativeZeroHasItsSignBit) {
 TEST_F(ParseTest, CommaSeparator) {
   numberSettings.decimalSeparator = ',';
   const AcceptCase accepted[] = {
-      {"1,5", "1.5"}, {"-,5", "-0.5"}, {"1,5e2", "150"}, {",", "0"},
-      {"0,0003", "0.0003"}, {"6", "6"},
+      {"1,5", "1.5"}, {"-,5", "-0.5"},      {"1,5e2", "150"},
+      {",", "0"},     {"0,0003", "0.0003"}, {"6", "6"},
   };
   for (const auto& c : accepted) CheckAccepted(c);
   for (const char* text : {"0.0003", "1.5", ".", "1,5,", "1,,5", "1.5,"}) {
@@ -214,7 +227,10 @@ TEST_F(ParseTest, CommaSeparator) {
 TEST_F(ParseTest, SeparatorAboveCode127) {
   // The separator is compared as an unsigned byte like every other one.
   numberSettings.decimalSeparator = '\xb7';
-  CheckAccepted({"2\xb7" "5", "2.5"});
+  CheckAccepted(
+      {"2\xb7"
+       "5",
+       "2.5"});
   EXPECT_NE(RejectionMessage("2.5"), "");
 }
 
@@ -252,8 +268,15 @@ TEST_F(ParseTest, LongMessagesAreCutAfter1023Characters) {
 // The floating-point state seen by the caller: its control word back, the
 // exception flags clear, and faults of its own arithmetic still detected.
 TEST_F(ParseTest, LeavesTheCallersModeAndClearFlags) {
-  const std::string texts[] = {"0.1", "1e-4999", "1e-4940", "abc", "", "1e4999", "1e5000",
-                               std::string(4933, '9'), "0." + std::string(9028, '0') + "1"};
+  const std::string texts[] = {"0.1",
+                               "1e-4999",
+                               "1e-4940",
+                               "abc",
+                               "",
+                               "1e4999",
+                               "1e5000",
+                               std::string(4933, '9'),
+                               "0." + std::string(9028, '0') + "1"};
   for (const auto& text : texts) {
     LoadFpuControlWord(kProgramFpuControlWord);
     volatile Extended zero = 0;

@@ -43,8 +43,12 @@ TEST(RoundedQuotient, MatchesExactDivision) {
   std::mt19937_64 rng(20261222);
   for (int k = 1; k <= kLargestExactPowerOfTen; ++k) {
     const std::uint64_t d = kPowersOfFive[static_cast<std::size_t>(k)];
-    std::vector<std::uint64_t> ns = {1, 2, 3, d, d - 1, d + 1, 2 * d, ~0ULL, ~0ULL - 1,
-                                     (~0ULL / d) * d, 1ULL << 63, (1ULL << 63) - 1};
+    std::vector<std::uint64_t> ns = {1,          2,
+                                     3,          d,
+                                     d - 1,      d + 1,
+                                     2 * d,      ~0ULL,
+                                     ~0ULL - 1,  (~0ULL / d) * d,
+                                     1ULL << 63, (1ULL << 63) - 1};
     for (int i = 0; i < 4000; ++i) ns.push_back((rng() >> (rng() % 64)) | 1);
     for (const std::uint64_t n : ns) {
       const RoundedValue got = RoundedQuotientByPowerOfFive(n, k);

@@ -43,7 +43,8 @@ TEST_F(WindowsLocale, LoadTakesTheSystemDefaultLocale) {
   ASSERT_GT(GetSystemDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
   wchar_t sep[8] = {};
   const int written = GetLocaleInfoEx(name, LOCALE_SDECIMAL, sep, 8);
-  const char expected = written == 2 && sep[0] > 0 && sep[0] < 0x80 ? static_cast<char>(sep[0]) : '.';
+  const char expected =
+      written == 2 && sep[0] > 0 && sep[0] < 0x80 ? static_cast<char>(sep[0]) : '.';
   numberSettings.decimalSeparator = '?';
   LoadNumberSettings();
   EXPECT_EQ(numberSettings.decimalSeparator, expected);

@@ -24,8 +24,7 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
 }
 
 TEST(Resources, ConvertErrorTemplate) {
-  EXPECT_EQ(LoadResourceString(kSConvertErrorTemplate),
-            "'%s' is not a valid floating point value");
+  EXPECT_EQ(LoadResourceString(kSConvertErrorTemplate), "'%s' is not a valid floating point value");
   EXPECT_EQ(LoadResourceString(1), "");
 }
 
@@ -54,7 +53,8 @@ TEST(FormatMessageText, CutAfter1023Characters) {
     std::string message;
   } cases[] = {
       {std::string(985, 'a'), Joined({"'", std::string(985, 'a'), tail})},
-      {std::string(986, 'a'), Joined({"'", std::string(986, 'a'), tail.substr(0, tail.size() - 1)})},
+      {std::string(986, 'a'),
+       Joined({"'", std::string(986, 'a'), tail.substr(0, tail.size() - 1)})},
       {std::string(1000, 'a'), Joined({"'", std::string(1000, 'a'), tail}).substr(0, 1023)},
       {std::string(5000, 'a'), Joined({"'", std::string(1022, 'a')})},
       // Two-byte letters: 1023 characters are 2045 bytes, never half a letter.
@@ -83,17 +83,29 @@ TEST(CutToChars, CountsSequencesAndInvalidBytes) {
       {"", 3, ""},
       {"abc", 0, ""},
       {"\xd0\x96\xd0\x96", 1, "\xd0\x96"},
-      {"a\xe2\x82\xac" "b", 2, "a\xe2\x82\xac"},
+      {"a\xe2\x82\xac"
+       "b",
+       2, "a\xe2\x82\xac"},
       {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80", 1, "\xf0\x9f\x98\x80"},
       // Bytes that start no valid sequence count as one character each.
       {"\x80\x80\x80", 2, "\x80\x80"},
-      {"\xff\xfe" "a", 2, "\xff\xfe"},
-      {"\xc0\x80" "a", 2, "\xc0\x80"},              // overlong NUL: two characters
-      {"\xe0\x80\x80" "a", 3, "\xe0\x80\x80"},      // overlong three-byte form
-      {"\xed\xa0\x80" "a", 3, "\xed\xa0\x80"},      // a surrogate
-      {"\xf4\x90\x80\x80", 2, "\xf4\x90"},          // above U+10FFFF
-      {"\xd0" "a", 1, "\xd0"},                      // lead byte without its follower
-      {"a\xe2\x82", 2, "a\xe2"},                    // sequence cut short at the end
+      {"\xff\xfe"
+       "a",
+       2, "\xff\xfe"},
+      {"\xc0\x80"
+       "a",
+       2, "\xc0\x80"},  // overlong NUL: two characters
+      {"\xe0\x80\x80"
+       "a",
+       3, "\xe0\x80\x80"},  // overlong three-byte form
+      {"\xed\xa0\x80"
+       "a",
+       3, "\xed\xa0\x80"},                  // a surrogate
+      {"\xf4\x90\x80\x80", 2, "\xf4\x90"},  // above U+10FFFF
+      {"\xd0"
+       "a",
+       1, "\xd0"},                // lead byte without its follower
+      {"a\xe2\x82", 2, "a\xe2"},  // sequence cut short at the end
       {"\xe2\x82\xac\xe2\x82", 2, "\xe2\x82\xac\xe2"},
   };
   for (const auto& c : cases) {

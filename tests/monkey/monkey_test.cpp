@@ -38,7 +38,6 @@
 
 namespace {
 
-
 // The reporter counts what reaches it and shows nothing.
 using Reports = korvalt::testing::ReportedErrors;
 
@@ -65,8 +64,7 @@ std::uint64_t SeedFromEnvironment() {
   if (const char* s = std::getenv("KORVALT_MONKEY_SEED"); s != nullptr && *s != '\0') {
     return std::strtoull(s, nullptr, 10);
   }
-  return static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 int ActionsFromEnvironment() {
@@ -92,24 +90,28 @@ QString RandomText(Random& r, QChar separator) {
   QString t;
   const long kind = r.Between(0, 99);
   if (kind < 35) {
-    for (long n = r.Between(0, 12); n > 0; --n) t += numberChars[static_cast<int>(r.Between(0, numberChars.size() - 1))];
+    for (long n = r.Between(0, 12); n > 0; --n)
+      t += numberChars[static_cast<int>(r.Between(0, numberChars.size() - 1))];
   } else if (kind < 65) {
     // A number the parser accepts, from tiny to beyond the extended range.
     if (r.Chance(20)) t += r.Chance(50) ? '-' : '+';
     t += QString::number(r.Between(0, 99999));
     if (r.Chance(60)) {
-      t += (r.Chance(85) ? separator : QChar(r.Chance(50) ? '.' : ',')) + QString::number(r.Between(0, 9999));
+      t += (r.Chance(85) ? separator : QChar(r.Chance(50) ? '.' : ',')) +
+           QString::number(r.Between(0, 9999));
     }
     if (r.Chance(40)) {
       static const std::array<long, 8> exps = {0, 3, -3, 12, -12, 1000, -3000, 4999};
       t += (r.Chance(50) ? "e" : "E") + QString::number(r.Pick(exps) + r.Between(-2, 2));
     }
   } else if (kind < 75) {
-    for (long n = r.Between(1, 8); n > 0; --n) t += QChar(static_cast<char16_t>(0x0410 + r.Between(0, 63)));
+    for (long n = r.Between(1, 8); n > 0; --n)
+      t += QChar(static_cast<char16_t>(0x0410 + r.Between(0, 63)));
   } else if (kind < 83) {
     t += QString::number(r.Between(1, 9));
     for (long n = r.Between(1, 4); n > 0; --n) {
-      t += QString::fromUcs4(U"\U0001F600\U0001F4A5\U0001F9F2\u26A1", 4).mid(static_cast<int>(r.Between(0, 4)), 2);
+      t += QString::fromUcs4(U"\U0001F600\U0001F4A5\U0001F9F2\u26A1", 4)
+               .mid(static_cast<int>(r.Between(0, 4)), 2);
     }
   } else if (kind < 97) {
     static const std::array<QString, 6> blanks = {" ", "\t", "\u00A0", "\r", "  ", "\u2003"};
@@ -172,7 +174,7 @@ class MonkeyTest : public QObject {
   TfGen* window_ = nullptr;
   std::array<QLineEdit*, 8> edits_{};
   std::array<QWidget*, kTabStops> tabOrder_{};
-  int calculates_ = 0, clears_ = 0;      // seen through the buttons' clicked signals
+  int calculates_ = 0, clears_ = 0;  // seen through the buttons' clicked signals
   int coreErrors_ = 0, coreSuccesses_ = 0, nonPositive_ = 0, actions_ = 0;
   korvalt::ErrorReporter previousReporter_ = nullptr;
   const char* lastAction_ = "";
@@ -211,9 +213,8 @@ void MonkeyTest::cleanupTestCase() {
   korvalt::numberSettings.decimalSeparator = '.';
 }
 
-void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
-                       const std::array<QString, 3>& before, int reportsBefore,
-                       const char* action) {
+void MonkeyTest::Check(Command expected, QLineEdit* typedInto, const std::array<QString, 3>& before,
+                       int reportsBefore, const char* action) {
   const std::array<QLineEdit*, 3> outputs = {window_->eEd, window_->eE0, window_->eReady};
   std::array<QString, 3> now;
   for (int i = 0; i < 3; ++i) now[i] = outputs[i]->text();
@@ -222,7 +223,8 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
   if (expected == Command::Calculate) {
     korvalt::testing::TextView view;
     view.record = false;
-    for (std::size_t i = 0; i < kParameterBoxes; ++i) view.inputs[i] = edits_[i]->text().toStdString();
+    for (std::size_t i = 0; i < kParameterBoxes; ++i)
+      view.inputs[i] = edits_[i]->text().toStdString();
     for (std::size_t i = 0; i < 3; ++i) view.outputs[i] = before[i].toStdString();
     std::string error;
     try {
@@ -261,10 +263,9 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto,
 // One draw of 0..99 picks the action by these weights; every action then
 // draws what it needs itself.
 const MonkeyTest::WeightedAction MonkeyTest::kActions[] = {
-    {35, &MonkeyTest::TypeOrPaste},  {13, &MonkeyTest::ClickCalculate},
-    {6, &MonkeyTest::ClickClear},    {16, &MonkeyTest::PressEnter},
-    {15, &MonkeyTest::PressTab},     {5, &MonkeyTest::PressSpace},
-    {3, &MonkeyTest::PressEscape},   {7, &MonkeyTest::PressEditingKey},
+    {35, &MonkeyTest::TypeOrPaste}, {13, &MonkeyTest::ClickCalculate}, {6, &MonkeyTest::ClickClear},
+    {16, &MonkeyTest::PressEnter},  {15, &MonkeyTest::PressTab},       {5, &MonkeyTest::PressSpace},
+    {3, &MonkeyTest::PressEscape},  {7, &MonkeyTest::PressEditingKey},
 };
 
 void MonkeyTest::Act(Random& r) {
@@ -272,9 +273,9 @@ void MonkeyTest::Act(Random& r) {
                                          window_->eReady->text()};
   const int reportsBefore = Reports::count;
   const int calculatesBefore = calculates_, clearsBefore = clears_;
-  const Start start{Focused(), static_cast<std::size_t>(
-                                   std::find(tabOrder_.begin(), tabOrder_.end(), Focused()) -
-                                   tabOrder_.begin())};
+  const Start start{
+      Focused(), static_cast<std::size_t>(std::find(tabOrder_.begin(), tabOrder_.end(), Focused()) -
+                                          tabOrder_.begin())};
   QVERIFY2(start.tabIndex < kTabStops, "the focus left the window's controls");
 
   lastAction_ = "";  // named in the report of a failure
@@ -319,10 +320,9 @@ MonkeyTest::Expected MonkeyTest::TypeOrPaste(Random& r, const Start&) {
   if (typeable && r.Chance(70)) {
     lastAction_ = "type";
     for (QChar c : text) {
-      const auto code = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode())
-                                          : Qt::Key_unknown;
-      QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), code, QString(c),
-                          Qt::NoModifier);
+      const auto code =
+          c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
+      QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), code, QString(c), Qt::NoModifier);
     }
   } else {
     lastAction_ = "paste";
@@ -354,9 +354,9 @@ MonkeyTest::Expected MonkeyTest::PressEnter(Random& r, const Start& start) {
     Key(Qt::Key_Tab);
     return {};
   }
-  static const std::array<Qt::KeyboardModifiers, 6> mods = {
-      Qt::NoModifier,    Qt::NoModifier,      Qt::NoModifier,
-      Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
+  static const std::array<Qt::KeyboardModifiers, 6> mods = {Qt::NoModifier,      Qt::NoModifier,
+                                                            Qt::NoModifier,      Qt::ShiftModifier,
+                                                            Qt::ControlModifier, Qt::AltModifier};
   const Qt::KeyboardModifiers m = r.Pick(mods);
   const bool keypad = r.Chance(30);
   lastAction_ = keypad ? "keypad Enter" : "Return";
@@ -397,7 +397,7 @@ MonkeyTest::Expected MonkeyTest::PressEscape(Random&, const Start&) {
 
 MonkeyTest::Expected MonkeyTest::PressEditingKey(Random& r, const Start& start) {
   static const std::array<int, 6> keys = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
-                                          Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
+                                          Qt::Key_End,       Qt::Key_Left,   Qt::Key_Right};
   lastAction_ = "editing key";
   Key(r.Pick(keys), r.Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
   return {Command::None, qobject_cast<QLineEdit*>(start.focused)};
@@ -407,9 +407,10 @@ void MonkeyTest::randomActionsAgreeWithTheCore() {
   const std::uint64_t seed = SeedFromEnvironment();
   const int count = ActionsFromEnvironment();
   korvalt::numberSettings.decimalSeparator = seed % 2 ? ',' : '.';
-  std::printf("monkey: seed %llu (KORVALT_MONKEY_SEED=%llu repeats it), %d actions, separator '%c'\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), count,
-              korvalt::numberSettings.decimalSeparator);
+  std::printf(
+      "monkey: seed %llu (KORVALT_MONKEY_SEED=%llu repeats it), %d actions, separator '%c'\n",
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), count,
+      korvalt::numberSettings.decimalSeparator);
   std::fflush(stdout);
   Random r(seed);
   for (int i = 0; i < count; ++i) {
@@ -420,8 +421,10 @@ void MonkeyTest::randomActionsAgreeWithTheCore() {
       return;
     }
   }
-  std::printf("monkey: %d actions, %d Calculate (%d results, %d non-positive, %d errors reported), %d Clear\n",
-              actions_, calculates_, coreSuccesses_, nonPositive_, coreErrors_, clears_);
+  std::printf(
+      "monkey: %d actions, %d Calculate (%d results, %d non-positive, %d errors reported), %d "
+      "Clear\n",
+      actions_, calculates_, coreSuccesses_, nonPositive_, coreErrors_, clears_);
   QVERIFY(calculates_ > 0 && coreErrors_ > 0 && coreSuccesses_ > 0);
 }
 

@@ -73,12 +73,16 @@ std::uint64_t ExactRoundedScaled(mpfr_ptr x, int j) {
   const mpfr_exp_t k = mpfr_get_z_2exp(z, x);
   mpz_set(a, z);
   mpz_set_ui(b, 1);
-  if (k >= 0) mpz_mul_2exp(a, a, static_cast<mp_bitcnt_t>(k));
-  else mpz_mul_2exp(b, b, static_cast<mp_bitcnt_t>(-k));
+  if (k >= 0)
+    mpz_mul_2exp(a, a, static_cast<mp_bitcnt_t>(k));
+  else
+    mpz_mul_2exp(b, b, static_cast<mp_bitcnt_t>(-k));
   Integer power;
   mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(j >= 0 ? j : -j));
-  if (j >= 0) mpz_mul(a, a, power);
-  else mpz_mul(b, b, power);
+  if (j >= 0)
+    mpz_mul(a, a, power);
+  else
+    mpz_mul(b, b, power);
   mpz_fdiv_qr(q, r, a, b);
   mpz_mul_2exp(twice, r, 1);
   const int side = mpz_cmp(twice, b);
@@ -105,7 +109,8 @@ int ProductRoundings(int j) {
 
 Extended NearestExtended(const std::string& digits, int exponent, bool negative) {
   Integer m;
-  if (digits.empty() || mpz_set_str(m, digits.c_str(), 10) != 0 || mpz_sgn(static_cast<mpz_ptr>(m)) == 0) {
+  if (digits.empty() || mpz_set_str(m, digits.c_str(), 10) != 0 ||
+      mpz_sgn(static_cast<mpz_ptr>(m)) == 0) {
     return negative ? -0.0L : 0.0L;
   }
   const mpfr_prec_t bits = std::max<mpfr_prec_t>(
@@ -116,8 +121,10 @@ Extended NearestExtended(const std::string& digits, int exponent, bool negative)
     throw std::logic_error("oracle: decimal operands are not exact");
   }
   // One correctly rounded operation from exact operands to 64 bits.
-  if (exponent >= 0) mpfr_mul(nearest, exact, power, MPFR_RNDN);
-  else mpfr_div(nearest, exact, power, MPFR_RNDN);
+  if (exponent >= 0)
+    mpfr_mul(nearest, exact, power, MPFR_RNDN);
+  else
+    mpfr_div(nearest, exact, power, MPFR_RNDN);
   if (negative) mpfr_neg(nearest, nearest, MPFR_RNDN);
   return mpfr_get_ld(nearest, MPFR_RNDN);  // exact: 64 bits fit
 }
@@ -133,8 +140,10 @@ EighteenDigits ExactEighteenDigits(Extended v) {
   for (int pass = 0;; ++pass) {
     if (pass > 4) throw std::logic_error("oracle: no decimal exponent found");
     const int j = 18 - e;
-    if (j >= 0) mpfr_mul(scaled, x, PowerOfTen(j), MPFR_RNDN);
-    else mpfr_div(scaled, x, PowerOfTen(-j), MPFR_RNDN);
+    if (j >= 0)
+      mpfr_mul(scaled, x, PowerOfTen(j), MPFR_RNDN);
+    else
+      mpfr_div(scaled, x, PowerOfTen(-j), MPFR_RNDN);
     // Near 10^17 and 10^18 either choice of E gives the same rounded digits
     // (the carry rule), so the working-precision comparison is enough here.
     if (mpfr_cmp_d(scaled, 1e17) < 0) {
@@ -175,8 +184,7 @@ EighteenDigits ExactEighteenDigits(Extended v) {
   };
   normalise(rounded, e, &out.digits, &out.exponent);
   if (out.nearHalfWay) {
-    normalise(rounded == below ? below + 1 : below, e, &out.alternative,
-              &out.alternativeExponent);
+    normalise(rounded == below ? below + 1 : below, e, &out.alternative, &out.alternativeExponent);
   }
   return out;
 }

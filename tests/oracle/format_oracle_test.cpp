@@ -33,8 +33,10 @@ Extended NearShortDecimal(Random& r, int precision) {
   std::string digits(1, static_cast<char>('1' + r.Between(0, 8)));
   const int pattern = static_cast<int>(r.Between(0, 3));
   for (int i = 1; i <= precision; ++i) {
-    if (pattern == 0) digits += '9';
-    else digits += static_cast<char>('0' + r.Between(0, 9));
+    if (pattern == 0)
+      digits += '9';
+    else
+      digits += static_cast<char>('0' + r.Between(0, 9));
   }
   if (pattern == 1) digits.back() = '5';
   if (pattern == 2) digits.back() = '4';
@@ -105,11 +107,11 @@ TEST(FormatOracle, TextsMatchTheExactDecimalDigits) {
   }
   numberSettings.decimalSeparator = '.';
   std::printf(
-      "oracle-summary format cases=%llu mismatches=%llu allowed=%llu near-half-way=%llu seed=%llu\n",
+      "oracle-summary format cases=%llu mismatches=%llu allowed=%llu near-half-way=%llu "
+      "seed=%llu\n",
       static_cast<unsigned long long>(run.cases), static_cast<unsigned long long>(failures.Count()),
       static_cast<unsigned long long>(allowedExamples.Count()),
-      static_cast<unsigned long long>(nearHalfWay),
-      static_cast<unsigned long long>(run.seed));
+      static_cast<unsigned long long>(nearHalfWay), static_cast<unsigned long long>(run.seed));
   std::printf("allowed differences by P:");
   for (int p = 2; p <= 18; ++p) {
     if (allowedByPrecision[p] != 0) {
@@ -136,18 +138,12 @@ TEST(FormatOracle, ReferenceGivesKnownTexts) {
   const Known known[] = {
       {"12225", -4, false, 4, '.', "1.223"},  // just below 1.2225, 18 digits 1.22250000000000000
       {"10625", -4, false, 4, '.', "1.063"},  // exact tie: half up
-      {"10625", -4, true, 4, '.', "-1.063"},
-      {"19995", -4, false, 4, '.', "2"},
-      {"99995", -1, false, 4, '.', "1E4"},
-      {"99995", -9, false, 4, '.', "0.0001"},
-      {"99994", -9, false, 4, '.', "9.999E-5"},
-      {"12345", -8, false, 4, '.', "0.0001235"},
-      {"123456", -1, false, 4, ',', "1,235E4"},
-      {"15", -11, false, 4, ',', "1,5E-10"},
-      {"100", 0, false, 4, '.', "100"},
-      {"123", 0, false, 2, '.', "1.2E2"},
-      {"125", -3, false, 2, '.', "0.13"},
-      {"602", 21, false, 4, '.', "6.02E23"},
+      {"10625", -4, true, 4, '.', "-1.063"},    {"19995", -4, false, 4, '.', "2"},
+      {"99995", -1, false, 4, '.', "1E4"},      {"99995", -9, false, 4, '.', "0.0001"},
+      {"99994", -9, false, 4, '.', "9.999E-5"}, {"12345", -8, false, 4, '.', "0.0001235"},
+      {"123456", -1, false, 4, ',', "1,235E4"}, {"15", -11, false, 4, ',', "1,5E-10"},
+      {"100", 0, false, 4, '.', "100"},         {"123", 0, false, 2, '.', "1.2E2"},
+      {"125", -3, false, 2, '.', "0.13"},       {"602", 21, false, 4, '.', "6.02E23"},
   };
   for (const Known& k : known) {
     const Extended v = NearestExtended(k.digits, k.exponent, k.negative);

@@ -49,8 +49,9 @@ ParseCase MakeCase(Random& r) {
   c.exponent = static_cast<int>(r.Between(-27, 27));
 
   const bool withSeparator = all.empty() || r.Chance(85);
-  const auto point = withSeparator ? static_cast<std::size_t>(r.Between(0, static_cast<long>(all.size())))
-                                   : all.size();
+  const auto point = withSeparator
+                         ? static_cast<std::size_t>(r.Between(0, static_cast<long>(all.size())))
+                         : all.size();
   const int fraction = static_cast<int>(all.size() - point);
   const int x = c.exponent + fraction;  // the exponent value to write
 
@@ -58,14 +59,19 @@ ParseCase MakeCase(Random& r) {
   switch (r.Between(0, 2)) {
     case 0: break;
     case 1: c.text += '+'; break;
-    default: c.text += '-'; c.negative = true; break;
+    default:
+      c.text += '-';
+      c.negative = true;
+      break;
   }
   c.text += all.substr(0, point);
   if (withSeparator) c.text += c.separator + all.substr(point);
   if (x != 0 || r.Chance(20)) {
     c.text += r.Chance(50) ? 'e' : 'E';
-    if (x < 0) c.text += '-';
-    else if (r.Chance(30)) c.text += '+';
+    if (x < 0)
+      c.text += '-';
+    else if (r.Chance(30))
+      c.text += '+';
     c.text.append(static_cast<std::size_t>(r.Chance(10) ? r.Between(1, 2) : 0), '0');
     if (x != 0 || r.Chance(50)) c.text += std::to_string(x < 0 ? -x : x);
   }
@@ -92,8 +98,8 @@ TEST(ParseOracle, ShortTextsGiveTheNearestExtendedValue) {
       got = "EConvertError " + e.Message();
     }
     if (!got.empty()) {
-      failures.Add("'" + c.text + "' (separator '" + c.separator + "'): expected " + HexBits(expected) +
-                   ", got " + got);
+      failures.Add("'" + c.text + "' (separator '" + c.separator + "'): expected " +
+                   HexBits(expected) + ", got " + got);
     }
   }
   numberSettings.decimalSeparator = '.';

@@ -19,8 +19,8 @@ namespace {
 
 QLineEdit* Box(TfGen& w, const QByteArray& name) {
   const std::pair<const char*, QLineEdit*> all[] = {
-      {"eM", w.eM}, {"eS", w.eS}, {"eN", w.eN}, {"eB0", w.eB0}, {"ef", w.ef},
-      {"eEd", w.eEd}, {"eE0", w.eE0}, {"eReady", w.eReady}};
+      {"eM", w.eM}, {"eS", w.eS},   {"eN", w.eN},   {"eB0", w.eB0},
+      {"ef", w.ef}, {"eEd", w.eEd}, {"eE0", w.eE0}, {"eReady", w.eReady}};
   for (const auto& [n, box] : all)
     if (name == n) return box;
   return nullptr;
@@ -86,9 +86,12 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
   void writtenResultsShowTheirStart_data() {
     QTest::addColumn<QString>("f");
     QTest::addColumn<QString>("ed");
-    QTest::newRow("tiny") << "1E-100" << "1.909E-100";
-    QTest::newRow("huge") << "1E3999" << "1.909E3999";
-    QTest::newRow("negative exponent, four digits") << "1E-4000" << "1.909E-4000";
+    QTest::newRow("tiny") << "1E-100"
+                          << "1.909E-100";
+    QTest::newRow("huge") << "1E3999"
+                          << "1.909E3999";
+    QTest::newRow("negative exponent, four digits") << "1E-4000"
+                                                    << "1.909E-4000";
   }
   void writtenResultsShowTheirStart() {
     QFETCH(QString, f);
@@ -180,7 +183,7 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
   void selectionHiddenWithoutTheFocus_data() {
     QTest::addColumn<bool>("otherWindow");  // else another control of this one
     QTest::addColumn<int>("start");
-    QTest::addColumn<int>("length");        // negative: the caret at the start
+    QTest::addColumn<int>("length");  // negative: the caret at the start
     QTest::newRow("another window, all of it") << true << 0 << 4;
     QTest::newRow("another window, caret at the start") << true << 1 << -2;
     QTest::newRow("another window, part") << true << 2 << 2;

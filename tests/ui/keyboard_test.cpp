@@ -130,7 +130,9 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     const std::pair<const char*, Qt::KeyboardModifiers> held[] = {
-        {"Shift", Qt::ShiftModifier}, {"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier},
+        {"Shift", Qt::ShiftModifier},
+        {"Ctrl", Qt::ControlModifier},
+        {"Alt", Qt::AltModifier},
         {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier}};
     for (const char* focus : {"eS", "eReady", "bProcess", "bClear", "bbExit"})
       for (const auto& [name, mods] : held) {
@@ -185,8 +187,8 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
 
   void tabOrderWrapsBothWays() {
     TfGen& w = *window_;
-    const QList<QByteArray> order = {"bProcess", "bClear", "bbExit", "eM", "eS", "eN",
-                                     "eB0", "ef", "eEd", "eE0", "eReady"};
+    const QList<QByteArray> order = {"bProcess", "bClear", "bbExit", "eM",  "eS",    "eN",
+                                     "eB0",      "ef",     "eEd",    "eE0", "eReady"};
     QList<QByteArray> forward;
     for (qsizetype i = 0; i < order.size(); ++i) {
       Key(w, Qt::Key_Tab);
@@ -263,19 +265,16 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
     w.eM->setText(QStringLiteral("7.5"));
     w.eReady->setText(QStringLiteral("typed"));
     QList<QString> before;
-    for (QLineEdit* e : korvalt::test::Boxes(w))
-      before << e->text();
+    for (QLineEdit* e : korvalt::test::Boxes(w)) before << e->text();
     w.showMinimized();
     QTRY_VERIFY(w.isMinimized());
     w.showNormal();
     QTRY_VERIFY(!w.isMinimized());
     QList<QString> after;
-    for (QLineEdit* e : korvalt::test::Boxes(w))
-      after << e->text();
+    for (QLineEdit* e : korvalt::test::Boxes(w)) after << e->text();
     QCOMPARE(after, before);
     QVERIFY(w.isVisible());
   }
-
 };
 
 QTEST_MAIN(KeyboardTest)

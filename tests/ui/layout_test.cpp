@@ -27,9 +27,9 @@ class LayoutTest : public QObject {
     QTest::newRow("exact") << 26 << 16 << 13 << 32;
     QTest::newRow("below half") << 5 << 1 << 4 << 1;
     QTest::newRow("above half") << 7 << 1 << 4 << 2;
-    QTest::newRow("half, even below") << 5 << 1 << 2 << 3;   // 2.5 -> 3, not 2
-    QTest::newRow("half, odd below") << 3 << 1 << 2 << 2;    // 1.5 -> 2
-    QTest::newRow("negative half") << -5 << 1 << 2 << -3;    // away from zero
+    QTest::newRow("half, even below") << 5 << 1 << 2 << 3;  // 2.5 -> 3, not 2
+    QTest::newRow("half, odd below") << 3 << 1 << 2 << 2;   // 1.5 -> 2
+    QTest::newRow("negative half") << -5 << 1 << 2 << -3;   // away from zero
     QTest::newRow("negative below half") << -5 << 1 << 4 << -1;
     QTest::newRow("zero") << 0 << 16 << 13 << 0;
     QTest::newRow("large, no overflow") << 2000000000 << 3 << 4 << 1500000000;
@@ -90,8 +90,8 @@ class LayoutTest : public QObject {
     // 163 * 16 / 13 would round to 201; the edges 88.6 and 289.2 give 200.
     QTest::newRow("16: Label3") << 16 << c(Control::Label3) << QRect(89, 118, 200, 16)
                                 << QSize(618, 274) << 14;
-    QTest::newRow("16: eM") << 16 << c(Control::eM) << QRect(10, 20, 70, 26)
-                            << QSize(618, 274) << 14;
+    QTest::newRow("16: eM") << 16 << c(Control::eM) << QRect(10, 20, 70, 26) << QSize(618, 274)
+                            << 14;
     QTest::newRow("26: doubles") << 26 << c(Control::GroupBox1) << QRect(32, 128, 498, 290)
                                  << QSize(1004, 446) << 22;
     // 223 * 10 / 13 = 171.54
@@ -121,20 +121,20 @@ class LayoutTest : public QObject {
         const QRect parent =
             a.parent == korvalt::Parent::Window
                 ? QRect(0, 0, layout.clientWidth, layout.clientHeight)
-                : QRect(QPoint(0, 0), ToQRect(layout[a.parent == korvalt::Parent::GroupBox1
-                                                         ? Control::GroupBox1
-                                                         : Control::GroupBox2]
-                                                  .rect)
-                                          .size());
+                : QRect(QPoint(0, 0),
+                        ToQRect(layout[a.parent == korvalt::Parent::GroupBox1 ? Control::GroupBox1
+                                                                              : Control::GroupBox2]
+                                    .rect)
+                            .size());
         QVERIFY2(parent.contains(ToQRect(a.rect)), qPrintable(QString::number(t)));
         for (std::size_t j = i + 1; j < korvalt::kControlCount; ++j) {
           const auto& b = layout.controls[j];
           if (a.parent == b.parent)
-            QVERIFY2(!ToQRect(a.rect).intersects(ToQRect(b.rect)),
-                     qPrintable(QString::number(t) + QLatin1Char(' ') +
-                                QString::fromLatin1(a.name.data(), a.name.size()) +
-                                QLatin1Char('/') +
-                                QString::fromLatin1(b.name.data(), b.name.size())));
+            QVERIFY2(
+                !ToQRect(a.rect).intersects(ToQRect(b.rect)),
+                qPrintable(QString::number(t) + QLatin1Char(' ') +
+                           QString::fromLatin1(a.name.data(), a.name.size()) + QLatin1Char('/') +
+                           QString::fromLatin1(b.name.data(), b.name.size())));
         }
       }
     }

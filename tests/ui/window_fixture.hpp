@@ -87,8 +87,7 @@ class ShownWindowTest : public QObject {
 // that it goes through the same path as a real click.
 inline void ClickOn(TfGen& window, QWidget* widget, QPoint at = {}) {
   const QPoint local = at.isNull() ? widget->rect().center() : at;
-  QTest::mouseClick(Handle(window), Qt::LeftButton, Qt::NoModifier,
-                    widget->mapTo(&window, local));
+  QTest::mouseClick(Handle(window), Qt::LeftButton, Qt::NoModifier, widget->mapTo(&window, local));
 }
 
 inline void Key(TfGen& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -122,8 +121,7 @@ inline Outcome Observe(TfGen& window) {
   const QString e0 = window.eE0->text();
   const QString ready = window.eReady->text();
   const QString readyText = QString::fromUtf8("Готов ...");
-  if (ed == QLatin1String("ed?") && e0 == QLatin1String("e0?") &&
-      ready == QLatin1String("status?"))
+  if (ed == QLatin1String("ed?") && e0 == QLatin1String("e0?") && ready == QLatin1String("status?"))
     return Outcome::Nothing;
   if (ed == QLatin1String("1.909") && e0 == QLatin1String("2.7") && ready == readyText)
     return Outcome::Calculated;

@@ -40,8 +40,7 @@ struct Ink {
 
 QStringList Texts(TfGen& w) {
   QStringList texts;
-  for (QLineEdit* e : korvalt::test::Boxes(w))
-    texts << e->text();
+  for (QLineEdit* e : korvalt::test::Boxes(w)) texts << e->text();
   return texts;
 }
 
@@ -86,7 +85,12 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QTest::addColumn<QByteArray>("parent");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<bool>("sizedToText");
-    struct Row { const char* name; const char* parent; QRect rect; bool sizedToText; };
+    struct Row {
+      const char* name;
+      const char* parent;
+      QRect rect;
+      bool sizedToText;
+    };
     const Row rows[] = {
         {"Label8", "window", {8, 8, 489, 13}, false},
         {"Label10", "window", {0, 24, 497, 13}, false},
@@ -156,8 +160,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     TfGen& w = *window_;
     const QList<QWidget*> parents = {&w, w.GroupBox1, w.GroupBox2};
     for (QWidget* parent : parents) {
-      const QList<QWidget*> children =
-          parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
       for (qsizetype i = 0; i < children.size(); ++i) {
         QVERIFY(QRect(QPoint(0, 0), parent->size()).contains(children[i]->geometry()));
         for (qsizetype j = i + 1; j < children.size(); ++j)
@@ -188,9 +191,9 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       QVERIFY(!info.italic());
       QCOMPARE(QFontMetrics(widget->font()).height(), 13);
     }
-    const std::pair<QLabel*, QColor> coloured[] = {
-        {w.Label8, QColor(0, 0, 255)}, {w.Label10, QColor(0, 0, 255)},
-        {w.Label9, QColor(128, 0, 0)}};
+    const std::pair<QLabel*, QColor> coloured[] = {{w.Label8, QColor(0, 0, 255)},
+                                                   {w.Label10, QColor(0, 0, 255)},
+                                                   {w.Label9, QColor(128, 0, 0)}};
     for (const auto& [label, colour] : coloured) {
       QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), colour);
       QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::WindowText), colour);
@@ -206,19 +209,36 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     const std::pair<QWidget*, const char*> texts[] = {
         {w.Label8, "Расчет выходного напряжения n - полюсного низкооборотного"},
         {w.Label10, "электрогенератора на постоянных магнитах"},
-        {w.Label1, "Число полюсов n"}, {w.Label2, "Площадь полюса S, кв. м"},
-        {w.Label4, "Число витков катушки N"}, {w.Label3, "Макс. индукция в зазоре B0, Тл"},
-        {w.Label5, "Частота вращения f, об./сек"}, {w.Label6, "Действ. значение, В"},
-        {w.Label7, "Амплитуда, В"}, {w.eM, "6"}, {w.eS, "0.0003"}, {w.eN, "500"},
-        {w.eB0, "0.25"}, {w.ef, "1"}, {w.eEd, ""}, {w.eE0, ""}, {w.eReady, "Готов ..."},
-        {w.bProcess, "Расчет"}, {w.bClear, "Очистить"}, {w.bbExit, "Выход"},
-        {w.GroupBox1, "Параметры генератора:"}, {w.GroupBox2, "Выходное напряжение:"}};
+        {w.Label1, "Число полюсов n"},
+        {w.Label2, "Площадь полюса S, кв. м"},
+        {w.Label4, "Число витков катушки N"},
+        {w.Label3, "Макс. индукция в зазоре B0, Тл"},
+        {w.Label5, "Частота вращения f, об./сек"},
+        {w.Label6, "Действ. значение, В"},
+        {w.Label7, "Амплитуда, В"},
+        {w.eM, "6"},
+        {w.eS, "0.0003"},
+        {w.eN, "500"},
+        {w.eB0, "0.25"},
+        {w.ef, "1"},
+        {w.eEd, ""},
+        {w.eE0, ""},
+        {w.eReady, "Готов ..."},
+        {w.bProcess, "Расчет"},
+        {w.bClear, "Очистить"},
+        {w.bbExit, "Выход"},
+        {w.GroupBox1, "Параметры генератора:"},
+        {w.GroupBox2, "Выходное напряжение:"}};
     for (const auto& [widget, text] : texts) {
       QString actual;
-      if (auto* l = qobject_cast<QLabel*>(widget)) actual = l->text();
-      else if (auto* e = qobject_cast<QLineEdit*>(widget)) actual = e->text();
-      else if (auto* b = qobject_cast<QPushButton*>(widget)) actual = b->text();
-      else if (auto* g = qobject_cast<QGroupBox*>(widget)) actual = g->title();
+      if (auto* l = qobject_cast<QLabel*>(widget))
+        actual = l->text();
+      else if (auto* e = qobject_cast<QLineEdit*>(widget))
+        actual = e->text();
+      else if (auto* b = qobject_cast<QPushButton*>(widget))
+        actual = b->text();
+      else if (auto* g = qobject_cast<QGroupBox*>(widget))
+        actual = g->title();
       QCOMPARE(actual, U(text));
       QVERIFY(!actual.contains(QLatin1Char('&')));
     }
@@ -372,8 +392,10 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QVERIFY(captionRight > captionLeft);
     // The frame line runs up to the caption on the left and on from it on
     // the right, and the caption's background breaks it on both sides.
-    for (int x = left; x < captionLeft - 3; ++x) QVERIFY2(ink.At(x, top), qPrintable(QString::number(x)));
-    for (int x = captionRight + 4; x <= right; ++x) QVERIFY2(ink.At(x, top), qPrintable(QString::number(x)));
+    for (int x = left; x < captionLeft - 3; ++x)
+      QVERIFY2(ink.At(x, top), qPrintable(QString::number(x)));
+    for (int x = captionRight + 4; x <= right; ++x)
+      QVERIFY2(ink.At(x, top), qPrintable(QString::number(x)));
     QVERIFY(!ink.At(captionLeft - 1, top));
     QVERIFY(!ink.At(captionRight + 1, top));
 
@@ -494,16 +516,16 @@ class WindowTest : public korvalt::test::ShownWindowTest {
   }
 
   void commands_data() {
-    QTest::addColumn<QStringList>("inputs");  // n, S, N, B0, f
-    QTest::addColumn<QStringList>("outputs"); // Ed, E0, status
+    QTest::addColumn<QStringList>("inputs");   // n, S, N, B0, f
+    QTest::addColumn<QStringList>("outputs");  // Ed, E0, status
     const QString ready = U("Готов ...");
     const QString positive = U("Введите положительные параметры");
-    QTest::newRow("initial texts") << QStringList{"6", "0.0003", "500", "0.25", "1"}
-                                   << QStringList{"1.909", "2.7", ready};
-    QTest::newRow("second example") << QStringList{"2", "0.001", "100", "0.5", "2"}
-                                    << QStringList{"0.5657", "0.8", ready};
-    QTest::newRow("blanks around n") << QStringList{"  6 ", "0.0003", "500", "0.25", "1"}
-                                     << QStringList{"1.909", "2.7", ready};
+    QTest::newRow("initial texts")
+        << QStringList{"6", "0.0003", "500", "0.25", "1"} << QStringList{"1.909", "2.7", ready};
+    QTest::newRow("second example")
+        << QStringList{"2", "0.001", "100", "0.5", "2"} << QStringList{"0.5657", "0.8", ready};
+    QTest::newRow("blanks around n")
+        << QStringList{"  6 ", "0.0003", "500", "0.25", "1"} << QStringList{"1.909", "2.7", ready};
     QTest::newRow("zero f") << QStringList{"6", "0.0003", "500", "0.25", "0"}
                             << QStringList{"", "", positive};
     QTest::newRow("negative n") << QStringList{"-1", "0.0003", "500", "0.25", "1"}
@@ -544,9 +566,9 @@ class WindowTest : public korvalt::test::ShownWindowTest {
                              << QByteArray("'' is not a valid floating point value");
     QTest::newRow("blank n") << 0 << QStringLiteral("   ") << QByteArray("EConvertError")
                              << QByteArray("'' is not a valid floating point value");
-    QTest::newRow("bad f after four good") << 4 << QStringLiteral(" 1x ")
-                                           << QByteArray("EConvertError")
-                                           << QByteArray("'1x' is not a valid floating point value");
+    QTest::newRow("bad f after four good")
+        << 4 << QStringLiteral(" 1x ") << QByteArray("EConvertError")
+        << QByteArray("'1x' is not a valid floating point value");
     QTest::newRow("comma in S") << 1 << QStringLiteral("0,0003") << QByteArray("EConvertError")
                                 << QByteArray("'0,0003' is not a valid floating point value");
     QTest::newRow("overflow") << -1 << QStringLiteral("1E1000") << QByteArray("EOverflow")
@@ -589,7 +611,6 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}),
              (QStringList{"1.909", "2.7", U("Готов ...")}));
   }
-
 };
 
 QTEST_MAIN(WindowTest)

@@ -15,7 +15,7 @@ TEST(Title, FromTheProgramFilesName) {
     const wchar_t* title;
   } cases[] = {
       {L"C:\\Tools\\CALC.EXE", L"Calc"},
-      {L"C:\\x.y\\my.calc.exe", L"my"},          // the directory's dot does not count
+      {L"C:\\x.y\\my.calc.exe", L"my"},  // the directory's dot does not count
       {L"C:\\Program Files\\Korvalt\\korvalt.exe", L"korvalt"},  // first character keeps its case
       {L"C:\\bin\\NODOT", L"Nodot"},
       {L"C:\\bin\\.hidden.exe", L""},

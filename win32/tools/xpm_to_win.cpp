@@ -29,8 +29,8 @@ struct Rgb {
 
 struct Picture {
   int width = 0, height = 0;
-  std::vector<Rgb> palette;          // in the order the XPM declares its colours
-  std::vector<int> pixels;           // palette indices, row by row from the top
+  std::vector<Rgb> palette;  // in the order the XPM declares its colours
+  std::vector<int> pixels;   // palette indices, row by row from the top
   int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
@@ -50,10 +50,17 @@ std::vector<std::string> QuotedStrings(const std::string& path) {
   bool inComment = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (inComment) {
-      if (text.compare(i, 2, "*/") == 0) { inComment = false; ++i; }
+      if (text.compare(i, 2, "*/") == 0) {
+        inComment = false;
+        ++i;
+      }
       continue;
     }
-    if (text.compare(i, 2, "/*") == 0) { inComment = true; ++i; continue; }
+    if (text.compare(i, 2, "/*") == 0) {
+      inComment = true;
+      ++i;
+      continue;
+    }
     if (text[i] != '"') continue;
     const std::size_t end = text.find('"', i + 1);
     if (end == std::string::npos) Fail("unterminated string in " + path);
@@ -68,10 +75,12 @@ Picture LoadXpm(const std::string& path) {
   if (s.empty()) Fail("no XPM header in " + path);
   int colours = 0, charsPerPixel = 0;
   Picture p;
-  if (std::sscanf(s[0].c_str(), "%d %d %d %d", &p.width, &p.height, &colours, &charsPerPixel) != 4 ||
+  if (std::sscanf(s[0].c_str(), "%d %d %d %d", &p.width, &p.height, &colours, &charsPerPixel) !=
+          4 ||
       charsPerPixel != 1 || p.width <= 0 || p.height <= 0 || colours <= 0)
     Fail("unsupported XPM header in " + path);
-  if (s.size() != static_cast<std::size_t>(1 + colours + p.height)) Fail("wrong line count in " + path);
+  if (s.size() != static_cast<std::size_t>(1 + colours + p.height))
+    Fail("wrong line count in " + path);
   std::map<char, int> index;
   for (int c = 0; c < colours; ++c) {
     const std::string& line = s[static_cast<std::size_t>(1 + c)];
@@ -82,7 +91,8 @@ Picture LoadXpm(const std::string& path) {
     unsigned hex = 0;
     if (value == "None") {
       rgb.transparent = true;
-    } else if (value.size() == 7 && value[0] == '#' && std::sscanf(value.c_str() + 1, "%6x", &hex) == 1) {
+    } else if (value.size() == 7 && value[0] == '#' &&
+               std::sscanf(value.c_str() + 1, "%6x", &hex) == 1) {
       rgb.r = static_cast<std::uint8_t>(hex >> 16);
       rgb.g = static_cast<std::uint8_t>(hex >> 8);
       rgb.b = static_cast<std::uint8_t>(hex);
@@ -115,7 +125,8 @@ void Put32(std::string& out, std::uint32_t v) {
 
 void Write(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary);
-  if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) Fail("cannot write " + path);
+  if (!out.write(data.data(), static_cast<std::streamsize>(data.size())))
+    Fail("cannot write " + path);
 }
 
 // One icon image: BITMAPINFOHEADER, 16-colour palette, 4-bit colour rows and
@@ -136,7 +147,8 @@ std::string IconImage(const Picture& p, int size, const std::vector<int>& pixels
   Put32(out, 16);
   Put32(out, 0);
   for (int i = 0; i < 16; ++i) {
-    const Rgb c = i < static_cast<int>(p.palette.size()) ? p.palette[static_cast<std::size_t>(i)] : Rgb{};
+    const Rgb c =
+        i < static_cast<int>(p.palette.size()) ? p.palette[static_cast<std::size_t>(i)] : Rgb{};
     out += static_cast<char>(c.b);
     out += static_cast<char>(c.g);
     out += static_cast<char>(c.r);

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Checks that every C++ file of the project follows .clang-format, so the
+# code keeps one style. `clang-format-14 -i FILE` puts a file right.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+echo "format: every C++ file follows .clang-format"
