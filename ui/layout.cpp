@@ -166,8 +166,6 @@ const WindowLayout& DesignLayout() { return kDesign; }
 
 const ControlRow& RowOf(Control c) { return kDesign[c]; }
 
-std::optional<Control> ControlNamed(std::string_view name) { return FindControl(name); }
-
 Control BoxOf(Parameter p) { return kParameterBoxes[IndexOf(p)]; }
 
 Control BoxOf(OutputBox box) {

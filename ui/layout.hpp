@@ -112,9 +112,6 @@ const WindowLayout& DesignLayout();
 // One control's row of the design layout.
 const ControlRow& RowOf(Control c);
 
-// The control of that name, if any.
-std::optional<Control> ControlNamed(std::string_view name);
-
 // The edit box that holds a parameter (the one kParameters names), and the
 // boxes the commands write.
 Control BoxOf(Parameter p);

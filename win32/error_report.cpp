@@ -15,8 +15,6 @@ std::wstring caption;
 
 void SetReportCaption(std::wstring title) { caption = std::move(title); }
 
-const std::wstring& ReportCaption() { return caption; }
-
 void ShowErrorReport(std::exception_ptr error) noexcept {
   try {
     if (HWND captured = GetCapture()) SendMessageW(captured, WM_CANCELMODE, 0, 0);

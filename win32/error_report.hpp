@@ -16,7 +16,6 @@ namespace korvalt::win32 {
 
 // The caption of the error box: the title, set once by the shell at start-up.
 void SetReportCaption(std::wstring title);
-const std::wstring& ReportCaption();
 
 // Shows an escaped error and returns when its box is closed; never throws.
 // - a window that holds the mouse capture is sent WM_CANCELMODE first;
