@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -151,7 +152,8 @@ TEST(ThrowAddress, FollowsTheEscapingObject) {
   }
 }
 
-// The throws are noted per thread; a fresh thread has seen one throw only.
+// Objects that were never thrown, or whose throw lay on another thread and
+// is gone, have no address.
 TEST(ThrowAddress, UnknownForObjectsNeverThrown) {
   std::thread([] {
     std::exception_ptr thrown;  // held, so the next object cannot take its memory
@@ -167,6 +169,79 @@ TEST(ThrowAddress, UnknownForObjectsNeverThrown) {
   EXPECT_FALSE(CodeOffsetOf(nullptr).has_value());
   // A library's code is not the program's.
   EXPECT_FALSE(CodeOffsetOf(reinterpret_cast<const void*>(&std::strlen)).has_value());
+}
+
+// Counts its own destructions, so a test sees that every thrown object is
+// destroyed exactly once whichever way it ends.
+struct Counted : std::runtime_error {
+  static inline int destroyed = 0;
+  Counted() : std::runtime_error("counted") {}
+  Counted(const Counted&) = default;
+  ~Counted() override { ++destroyed; }
+};
+
+[[gnu::noinline]] void ThrowCounted() { throw Counted(); }
+
+std::exception_ptr CaughtCounted() {
+  try {
+    ThrowCounted();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+// A freed error's memory is soon handed to the next one of its size; the
+// newcomer must not inherit the address of the error that lived there.
+TEST(ThrowAddress, ForgottenWhenTheObjectIsFreed) {
+  const void* freedAt = nullptr;
+  {
+    const std::exception_ptr gone = CaughtCounted();
+    ASSERT_NE(ThrowAddressOf(gone), nullptr);
+    try {
+      std::rethrow_exception(gone);
+    } catch (const Counted& e) {
+      freedAt = &e;
+    }
+  }
+  bool reused = false;
+  for (int k = 0; k < 8; ++k) {
+    const std::exception_ptr made = std::make_exception_ptr(Counted());
+    try {
+      std::rethrow_exception(made);
+    } catch (const Counted& e) {
+      reused = reused || &e == freedAt;
+    }
+    EXPECT_EQ(ThrowAddressOf(made), nullptr) << "attempt " << k;
+  }
+  RecordProperty("memory_reused", reused ? "yes" : "no");
+}
+
+// Noting a throw never costs its object the destructor: not when the last
+// holder lets go on another thread, not when more errors are alive than
+// there are notes.
+TEST(ThrowAddress, EveryObjectIsDestroyedOnce) {
+  Counted::destroyed = 0;
+  std::exception_ptr acrossThreads = CaughtCounted();
+  const int thrownCopies = Counted::destroyed;  // a temporary may be destroyed at the throw
+  std::thread([held = std::move(acrossThreads)]() mutable { held = nullptr; }).join();
+  EXPECT_EQ(Counted::destroyed, thrownCopies + 1) << "released on another thread";
+
+  Counted::destroyed = 0;
+  constexpr int kAlive = 40;
+  int expected = 0;
+  {
+    std::vector<std::exception_ptr> alive;
+    for (int k = 0; k < kAlive; ++k) {
+      const int before = Counted::destroyed;
+      alive.push_back(CaughtCounted());
+      expected += Counted::destroyed - before + 1;
+    }
+    EXPECT_NE(ThrowAddressOf(alive.front()), nullptr) << "the first ones keep their note";
+  }
+  EXPECT_EQ(Counted::destroyed, expected);
+  // Once they are gone, a new throw is noted again.
+  EXPECT_NE(ThrowAddressOf(CaughtCounted()), nullptr);
 }
 
 // Fake displays: the X displays ":0" and ":5" answer, as does the Wayland

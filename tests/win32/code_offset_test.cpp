@@ -45,6 +45,7 @@ TEST(CodeOffset, OfARaisedProgramError) {
     ASSERT_TRUE(function.has_value());
     EXPECT_GT(*offset, *function);
   }
+  // The error above is freed; a new object in its memory was never thrown.
   EXPECT_EQ(ThrowAddressOf(std::make_exception_ptr(std::logic_error("made"))), nullptr);
 }
 
