@@ -75,15 +75,27 @@ if ! command -v orca >/dev/null 2>&1; then
   echo "a11y: all AT-SPI checks passed"
   exit 0
 fi
+# Orca runs once per user: a second one refuses to start, and --replace
+# would kill the first. Test runs side by side take turns through a lock,
+# which Orca inherits and so holds until it has ended; an Orca that runs
+# without the lock is the user's own screen reader, and is left alone.
+exec {orca_lock}>"${TMPDIR:-/tmp}/korvalt-a11y-orca-$(id -u).lock"
+flock -w 120 "$orca_lock" || fail "another test's Orca held the lock for 2 minutes"
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "a11y: an Orca of this user is running and is not replaced: speech not checked" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+  echo "a11y: all AT-SPI checks passed"
+  exit 0
+fi
 # Orca writes its log line by line only to a terminal: it runs on one that
 # `script` opens, which copies everything to orca.log as it comes.
-script -qfec "orca --replace -u '$work/orca-prefs' --debug-file /dev/tty" "$work/orca.log" \
+script -qfec "orca -u '$work/orca-prefs' --debug-file /dev/tty" "$work/orca.log" \
   >/dev/null 2>&1 </dev/null &
 pids+=($!)
 # What Orca has said so far, one phrase a line.
 said() { grep -ao "SPEECH OUTPUT: '[^']*'" "$work/orca.log" 2>/dev/null | cut -c16- || true; }
 orca_started() { said | grep -qxF "'Screen reader on.'"; }
-wait_for 30 "Orca to start" orca_started
+wait_for 60 "Orca to start" orca_started
 
 # step PATTERN ACTION...: runs ACTION and waits until Orca says a phrase
 # matching the extended regular expression PATTERN (quotes included).
