@@ -14,6 +14,7 @@
 
 #include "core/generator_commands.hpp"
 #include "ui/accessible_edit_box.hpp"
+#include "ui/accessible_window.hpp"
 #include "ui/edit_box.hpp"
 #include "ui/font.hpp"
 #include "ui/group_box.hpp"
@@ -88,8 +89,9 @@ TfGen::~TfGen() = default;
 std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
   // The edit boxes' context menu and Qt's other texts in the window.
   korvalt::InstallRussianQtTexts();
-  // Before the boxes exist, so that every box gets the program's own
-  // accessible interface.
+  // Before the window and its boxes are first asked for, so that each gets
+  // the program's own accessible interface.
+  korvalt::InstallMainWindowAccessibility();
   korvalt::InstallEditBoxAccessibility();
 
   // Created in the order of the layout table, which is also the painting

@@ -56,6 +56,9 @@ pid = int(sys.argv[1])
 app = wait_until(15, "the program on the AT-SPI bus", lambda: application(pid))
 window = wait_until(10, "the main window", lambda: next(
     (w for w in app if w is not None and w.name == "Korvalt V1.0"), None))
+# The program's one window is its main window, not a dialog box.
+if window.getRole() != pyatspi.ROLE_FRAME:
+    fail(f"the main window has the role {window.getRoleName()!r}, expected 'frame'")
 nodes = list(descendants(window))
 
 
