@@ -3,12 +3,15 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
@@ -21,6 +24,11 @@ namespace korvalt {
 
 namespace {
 
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 // The atom's number on the display of `connection`, or 0.
 std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
   const xcb_intern_atom_cookie_t cookie =
@@ -32,16 +40,89 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
+// Whether the window manager lists `atom` among the hints it supports.
+bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
+                           xcb_atom_t atom) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
+      nullptr);
+  if (reply == nullptr) return false;
+  bool found = false;
+  if (reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    found = std::find(atoms, atoms + count, atom) != atoms + count;
+  }
+  std::free(reply);
+  return found;
+}
+
+// The frame extents (left, right, top, bottom) set on `window`, if any.
+std::optional<QMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_window_t window,
+                                       xcb_atom_t frameExtents) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, frameExtents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  if (reply == nullptr) return std::nullopt;
+  std::optional<QMargins> extents;
+  if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    extents = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                       static_cast<int>(v[3]));
+  }
+  std::free(reply);
+  return extents;
+}
+
 }  // namespace
 
-void CentreOnScreen(QWidget& window) {
+std::optional<QMargins> AskFrameExtents(const QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+  if (geometry == nullptr) return std::nullopt;
+  const xcb_window_t root = geometry->root;
+  std::free(geometry);
+  const xcb_atom_t supported = InternAtom(connection, "_NET_SUPPORTED");
+  const xcb_atom_t request = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t frameExtents = InternAtom(connection, "_NET_FRAME_EXTENTS");
+  if (supported == 0 || request == 0 || frameExtents == 0 ||
+      !WindowManagerSupports(connection, root, supported, request)) {
+    return std::nullopt;
+  }
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  // The window manager answers by setting the property, usually within a
+  // millisecond. Its notice goes to Qt's event reader, so the property is
+  // read until it is there; a window manager that never answers costs the
+  // start at most this long, and the window is then centred once it is framed.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  for (;;) {
+    if (auto extents = FrameExtentsOf(connection, id, frameExtents)) return extents;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void CentreOnScreen(QWidget& window, std::optional<QMargins> frameMargins) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   // The native window knows the frame as soon as the window manager has
   // declared it; the widget learns it only with its next move or resize.
   const QWindow* native = window.windowHandle();
-  const QRect frame = native ? native->frameGeometry() : window.frameGeometry();
   const QRect client = native ? native->geometry() : window.geometry();
+  const QRect frame = frameMargins ? client.marginsAdded(*frameMargins)
+                      : native     ? native->frameGeometry()
+                                   : window.frameGeometry();
   const QRect area = screen->geometry();
   const QPoint frameTopLeft(area.left() + std::max(0, (area.width() - frame.width()) / 2),
                             area.top() + std::max(0, (area.height() - frame.height()) / 2));
@@ -74,7 +155,9 @@ bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
     RunGuarded([this] {
       shown_ = true;
       window_.removeEventFilter(this);
-      CentreOnScreen(window_);
+      // Centred by the frame to come, so that the window opens where it
+      // stays; without an answer it is centred again once it is framed.
+      CentreOnScreen(window_, AskFrameExtents(window_));
       if (window_.frameGeometry().size() == window_.size()) WatchForFrame();
     });
   }
@@ -82,9 +165,9 @@ bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowCentring::WatchForFrame() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (x11 == nullptr || x11->connection() == nullptr) return;  // not X11: the frame is known
-  frameExtentsAtom_ = InternAtom(x11->connection(), "_NET_FRAME_EXTENTS");
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;  // not X11: the frame is known
+  frameExtentsAtom_ = InternAtom(connection, "_NET_FRAME_EXTENTS");
   windowId_ = static_cast<std::uint32_t>(window_.winId());
   if (frameExtentsAtom_ == 0) return;
   QCoreApplication::instance()->installNativeEventFilter(this);

@@ -2,15 +2,19 @@
 // Centring a top-level window on the primary screen when it is first shown.
 //
 // The position is that of the window's outer size, frame included. Under X11
-// the frame is not known when the window is first shown: the window manager
-// adds it after the window is mapped. The window is therefore centred once
-// by its client size when shown, and once more, by its outer size, when the
-// window manager declares the frame it has put around the window
-// (_NET_FRAME_EXTENTS). Nothing else is waited for: no timer, no polling, so
-// an idle program never wakes. Later showings leave the position alone.
+// the window manager adds the frame after the window is mapped. Before the
+// first mapping the window manager is asked which frame it will add
+// (_NET_REQUEST_FRAME_EXTENTS), so that the window opens where it stays.
+// Where it gives no answer, the window is centred by its client size when
+// shown, and once more, by its outer size, when the window manager declares
+// the frame it has put around it (_NET_FRAME_EXTENTS). After the window is
+// shown nothing is waited for: no timer, no polling, so an idle program never
+// wakes. Later showings leave the position alone.
 #include <cstdint>
+#include <optional>
 
 #include <QAbstractNativeEventFilter>
+#include <QMargins>
 #include <QObject>
 
 class QWidget;
@@ -18,8 +22,15 @@ class QWidget;
 namespace korvalt {
 
 // Moves `window` so that its outer frame is centred on the primary screen
-// (left and top at least 0), by the frame as the window system knows it now.
-void CentreOnScreen(QWidget& window);
+// (left and top at least 0): by `frameMargins` around its client area when
+// given, else by the frame as the window system knows it now.
+void CentreOnScreen(QWidget& window, std::optional<QMargins> frameMargins = std::nullopt);
+
+// The frame the X11 window manager will put around `window` (a native
+// window not yet mapped), as it answers _NET_REQUEST_FRAME_EXTENTS; empty
+// when not on X11, when the window manager does not offer the request, or
+// when it gives no answer within 100 ms.
+std::optional<QMargins> AskFrameExtents(const QWidget& window);
 
 // Whether the X event `event` (an xcb_generic_event_t) is the change of the
 // property `frameExtentsAtom` on the window `windowId`.

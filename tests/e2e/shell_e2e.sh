@@ -13,7 +13,7 @@ x_test_name="shell e2e"
 x_test_timeout=fatal  # fail counts and goes on; a wait that times out ends the run
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
 x_test_program "${1:-}"
-require Xvfb openbox xdotool xprop xwininfo xwd
+require Xvfb openbox xdotool xprop xwininfo xwd xev
 skip_if_missing
 x_test_scratch
 
@@ -123,9 +123,49 @@ pixels() {
   tail -c +"$((header + 1))" "$work/shot.xwd" | md5sum | cut -d' ' -f1
 }
 
+# The X window that the window manager made to frame $window: the child of
+# the root that holds it.
+root_id=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
+frame_window() {
+  local w=$window parent
+  while parent=$(xwininfo -id "$w" -tree | awk '/Parent window id:/ { print $4 }') &&
+    [ -n "$parent" ] && [ $((parent)) -ne "$root_id" ]; do
+    w=$parent
+  done
+  printf '0x%x' "$((w))"
+}
+
+# The window manager's moves of top-level windows, as xev reports them; a
+# change of a root property shows when xev is listening.
+xev -root -event substructure -event property >"$work/xev.log" 2>&1 &
+pids+=($!)
+xev_ready() {
+  xprop -root -f KORVALT_E2E_PROBE 8s -set KORVALT_E2E_PROBE 1
+  grep -q PropertyNotify "$work/xev.log"
+}
+wait_for 5 "xev to listen" xev_ready
+
+# The positions of FRAME (an X window id in hex) from its mapping on: the
+# first line is where it was mapped, then one line per later move.
+positions_from_mapping() {
+  awk -v frame="$1" '
+    /^[A-Za-z]+ event,/ { type = $1; next }
+    index($0, "window " frame ",") == 0 { next }
+    type == "ConfigureNotify" { match($0, /\([-0-9]+,[-0-9]+\)/); at = substr($0, RSTART, RLENGTH)
+                                if (mapped) print at }
+    type == "MapNotify" && !mapped { mapped = 1; print at }
+  ' "$work/xev.log"
+}
+
 # --- a plain start: centred, then idle --------------------------------------
 start
 expect_centred "plain start"
+# The window opens where it stays: its frame is not moved once it is mapped.
+frame=$(frame_window)
+mapped_positions=$(positions_from_mapping "$frame")
+[ -n "$mapped_positions" ] || fail "xev saw no mapping of the frame $frame"
+[ "$(sort -u <<<"$mapped_positions" | wc -l)" -eq 1 ] ||
+  fail "the frame moved after it was mapped: $(tr '\n' ' ' <<<"$mapped_positions")"
 
 # From the moment the window is active nothing wakes the program: no timer,
 # no polling. A short settling time lets the window manager's last notices
