@@ -14,7 +14,7 @@ set -euo pipefail
 x_test_name=e2e
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
 x_test_program "${1:-}"
-require Xvfb openbox xdotool xclip xprop xwininfo
+require Xvfb openbox xdotool xclip xprop xwininfo xwd
 skip_if_missing
 x_test_scratch
 
@@ -44,6 +44,8 @@ start() {
   program=$!
   pids+=("$program")
   wait_for 15 "the main window to be active" active_is "$main_title"
+  # Keys go to a window that has finished its first showing.
+  wait_painted "$(xdotool getactivewindow)" >/dev/null
 }
 
 # expect_exit WHAT: the program ends, with exit code 0.

@@ -114,14 +114,8 @@ wakeups() {
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
 
-# The pixels of the client area (the header of the dump names the window
-# and its place, which may differ).
-pixels() {
-  xwd -silent -id "$window" >"$work/shot.xwd"
-  local header
-  header=$(od -An -N4 -tu1 "$work/shot.xwd" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
-  tail -c +"$((header + 1))" "$work/shot.xwd" | md5sum | cut -d' ' -f1
-}
+# The pixels of the client area, once the window is painted.
+pixels() { wait_painted "$window"; }
 
 # The X window that the window manager made to frame $window: the child of
 # the root that holds it.

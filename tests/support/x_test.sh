@@ -108,6 +108,32 @@ active_is() { [ "$(active_name)" = "$1" ]; }
 # key KEYS...: real key presses, with no modifier left held down.
 key() { xdotool key --clearmodifiers "$@"; }
 
+# window_pixels WINDOW: a checksum of the pixels of WINDOW's client area (the
+# header of the dump names the window and its place, which may differ).
+window_pixels() {
+  local dump header
+  dump=$(mktemp)
+  xwd -silent -id "$1" >"$dump"
+  header=$(od -An -N4 -tu1 "$dump" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+  tail -c +"$((header + 1))" "$dump" | md5sum | cut -d' ' -f1
+  rm -f "$dump"
+}
+
+# wait_painted WINDOW: waits until WINDOW looks the same in two grabs 0.2 s
+# apart, so that a busy machine's late first paint is over; prints the
+# checksum of its pixels then.
+wait_painted() {
+  local before after
+  before=$(window_pixels "$1")
+  painted() {
+    sleep 0.2
+    after=$(window_pixels "$1")
+    [ "$after" = "$before" ] || { before=$after; return 1; }
+  }
+  wait_for 10 "the window to be painted" painted "$1"
+  printf '%s\n' "$after"
+}
+
 # clipboard: what the clipboard holds. A clipboard owner that does not answer
 # (a program stuck in a box) must not hang the test.
 clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
