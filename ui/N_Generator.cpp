@@ -13,8 +13,7 @@
 #include <string>
 
 #include "core/generator_commands.hpp"
-#include "ui/accessible_edit_box.hpp"
-#include "ui/accessible_window.hpp"
+#include "ui/accessibility.hpp"
 #include "ui/edit_box.hpp"
 #include "ui/font.hpp"
 #include "ui/group_box.hpp"
@@ -91,8 +90,7 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
   korvalt::InstallRussianQtTexts();
   // Before the window and its boxes are first asked for, so that each gets
   // the program's own accessible interface.
-  korvalt::InstallMainWindowAccessibility();
-  korvalt::InstallEditBoxAccessibility();
+  korvalt::InstallAccessibleInterfaces();
 
   // Created in the order of the layout table, which is also the painting
   // order; nothing overlaps, so it only matters for the tab order, set later.

@@ -194,12 +194,4 @@ QAccessibleInterface* EditBoxAccessibleFactory(const QString& className, QObject
   return box ? new AccessibleEditBox(box) : nullptr;
 }
 
-void InstallEditBoxAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&EditBoxAccessibleFactory);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace korvalt

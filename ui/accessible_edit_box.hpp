@@ -67,7 +67,4 @@ class AccessibleEditBox final : public QAccessibleWidget,
 // every QLineEdit, nothing for other objects.
 QAccessibleInterface* EditBoxAccessibleFactory(const QString& className, QObject* object);
 
-// Installs EditBoxAccessibleFactory, once per process.
-void InstallEditBoxAccessibility();
-
 }  // namespace korvalt

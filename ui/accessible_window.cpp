@@ -15,12 +15,4 @@ QAccessibleInterface* MainWindowAccessibleFactory(const QString& className, QObj
   return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
-void InstallMainWindowAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&MainWindowAccessibleFactory);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace korvalt

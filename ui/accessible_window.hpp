@@ -16,7 +16,4 @@ namespace korvalt {
 // for TfGen, nothing for other objects.
 QAccessibleInterface* MainWindowAccessibleFactory(const QString& className, QObject* object);
 
-// Installs MainWindowAccessibleFactory, once per process.
-void InstallMainWindowAccessibility();
-
 }  // namespace korvalt
