@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include <QCoreApplication>
@@ -16,29 +15,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <qguiapplication_platform.h>
 
 #include "ui/guard.hpp"
+#include "ui/x11.hpp"
 
 namespace korvalt {
 
 namespace {
-
-xcb_connection_t* X11Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-// The atom's number on the display of `connection`, or 0.
-std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  if (reply == nullptr) return 0;
-  const std::uint32_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
 
 // Whether the window manager lists `atom` among the hints it supports.
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
