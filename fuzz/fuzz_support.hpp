@@ -38,8 +38,8 @@ using testing::kHarnessControlWord;
 // Reads the mode a conversion left behind, returns to the harness mode, and
 // fails unless the caller's word and exception flags are as they were
 // (`entered`: the flags the caller had).
-inline void CheckCallerModeRestored(const CallerMode& mode, std::uint16_t entered,
-                                    const char* what, std::string_view input) {
+inline void CheckCallerModeRestored(const CallerMode& mode, std::uint16_t entered, const char* what,
+                                    std::string_view input) {
   const testing::LeftMode left = testing::LeaveCallerMode();
   const std::uint16_t cw = left.controlWord;
   const std::uint16_t sw = left.flags;

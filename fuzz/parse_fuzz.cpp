@@ -30,106 +30,17 @@
 #include "core/resources.hpp"
 #include "core/utf8.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "tests/support/x87_reference.hpp"
 
 namespace korvalt::fuzz {
 namespace {
 
+using testing::ReadShape;
+using testing::Reference;
+using testing::ReferenceConvert;
+using testing::Shape;
+
 constexpr std::string_view kTemplate = "'%s' is not a valid floating point value";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text read by the rules of the accepted form, without any arithmetic.
-struct Shape {
-  bool inForm = false;          // sign, digits, separator, exponent, spaces as allowed
-  bool exponentTooBig = false;  // exponent value above 4999
-  bool negative = false;
-  std::string digits;         // integer and fraction digits, leading zeros removed
-  long combinedExponent = 0;  // exponent value minus the count of fraction digits
-};
-
-Shape ReadShape(std::string_view t, char separator) {
-  Shape s;
-  std::size_t i = 0;
-  const std::size_t n = t.size();
-  while (i < n && t[i] == ' ') ++i;
-  if (i == n) return s;
-  if (t[i] == '+' || t[i] == '-') s.negative = t[i++] == '-';
-  bool consumed = false;
-  std::string all;
-  while (i < n && IsDigit(t[i])) all += t[i++], consumed = true;
-  long fraction = 0;
-  if (i < n && t[i] == separator) {
-    ++i;
-    consumed = true;
-    while (i < n && IsDigit(t[i])) all += t[i++], ++fraction;
-  }
-  if (!consumed) return s;
-  long exponent = 0;
-  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
-    while (i < n && IsDigit(t[i])) {
-      exponent = exponent * 10 + (t[i++] - '0');
-      if (exponent > 4999) {
-        s.exponentTooBig = true;
-        exponent = 4999;  // keeps the number small; the text is rejected anyway
-      }
-    }
-    if (expNegative) exponent = -exponent;
-  }
-  while (i < n && t[i] == ' ') ++i;
-  if (i != n) return s;
-  s.inForm = true;
-  const auto first = all.find_first_not_of('0');
-  s.digits = first == std::string::npos ? std::string() : all.substr(first);
-  s.combinedExponent = exponent - fraction;
-  return s;
-}
-
-// The plain algorithm, in the harness mode (all masked, 64-bit, nearest).
-struct Reference {
-  bool accepted = false;
-  long double value = 0;
-};
-
-Reference ReferenceConvert(const Shape& s) {
-  static const long double kSmall[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  static const long double kLarge[10] = {1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
-                                      1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
-  LoadFpuControlWord(kHarnessControlWord);
-  ClearFpuExceptions();
-  volatile long double v = 0;  // every step rounded to the extended format
-  for (const char c : s.digits) {
-    v = v * 10;
-    v = v + (c - '0');
-  }
-  long e = s.combinedExponent;
-  if (e > 4096) {
-    v = v * kLarge[9];
-    e -= 4096;
-  } else if (e < -4096) {
-    v = v / kLarge[9];
-    e += 4096;
-  }
-  bool factorOverflow = false;
-  if (e != 0) {
-    const unsigned long a = static_cast<unsigned long>(e < 0 ? -e : e);
-    if (a / 8 >= 1024) {
-      factorOverflow = true;
-    } else {
-      volatile long double p = kSmall[a % 8];
-      for (unsigned long k = 0, bits = a / 8; bits != 0; ++k, bits >>= 1) {
-        if (bits & 1) p = p * kLarge[k];
-      }
-      v = e > 0 ? v * p : v / p;
-    }
-  }
-  if (s.negative) v = -v;
-  const std::uint16_t sw = ReadFpuStatusWord();
-  ClearFpuExceptions();
-  return {!factorOverflow && (sw & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0, v};
-}
 
 struct Outcome {
   bool accepted = false;
