@@ -392,7 +392,9 @@ constexpr Comparison Compare(Extended x, Extended y) noexcept {
 // unordered, so not greater).
 constexpr bool IsPositive(Extended x) noexcept {
   const ExtendedBits b = x.Bits();
-  return !b.IsNegative() && !b.IsZero() && !b.IsNaN() && !b.IsUnsupported();
+  if (b.IsNegative()) return false;
+  if (b.IsNormal()) return true;  // the common case
+  return !b.IsZero() && !b.IsNaN() && !b.IsUnsupported();
 }
 
 constexpr bool IsLess(Extended a, Extended b) noexcept {
