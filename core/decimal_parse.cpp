@@ -210,6 +210,8 @@ bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
   }
   if (t.head == 0) {
     *result = ExtendedBits::Make(t.negative, 0, 0);
+  } else if (t.exponent == 0) {  // a whole number: exact, only normalised
+    *result = FromUnsigned(t.head, t.negative).Bits();
   } else {
     const RoundedValue r = RoundedScaleByPowerOfTen(t.head, static_cast<int>(t.exponent));
     *result = ExtendedBits::Make(t.negative, r.significand, r.exponent);
@@ -234,14 +236,26 @@ std::string_view TrimmedBlanks(std::string_view text) noexcept {
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-Extended ParseDecimalText(std::string_view text) {
-  ScannedText scanned;
-  bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
+namespace {
+
+// Everything but the common case: the digit-by-digit conversion, and the
+// rejection. Kept out of line, so that the common texts pay for none of it.
+[[gnu::noinline]] Extended ParseRareText(std::string_view text, bool accepted,
+                                         const ScannedText& scanned) {
   ExtendedBits bits;
-  if (accepted && ConvertCommonCase(scanned, &bits)) return Extended(bits);
   if (accepted) accepted = ConvertScanned(text, scanned, &bits);
   if (!accepted) RaiseConvertError(text);
   return Extended(bits);
+}
+
+}  // namespace
+
+Extended ParseDecimalText(std::string_view text) {
+  ScannedText scanned;
+  const bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
+  ExtendedBits bits;
+  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]] return Extended(bits);
+  return ParseRareText(text, accepted, scanned);
 }
 
 }  // namespace korvalt
