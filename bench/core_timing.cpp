@@ -1,12 +1,15 @@
 // The core's speed against the C library's, with nothing but the standard
 // library: for processors and emulators where Google Benchmark is not
 // installed (a cross build run under qemu-user). Each figure is the median
-// of 15 rounds, the contenders interleaved round by round.
-//   korvalt_core_timing        prints one line per case: ns ours, ns theirs
+// of 15 rounds, the contenders interleaved round by round. The last line
+// counts the heap allocations of one Calculate of the initial texts.
+//   korvalt_core_timing [calls per round]
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,19 @@
 #include "core/decimal_parse.hpp"
 #include "core/generator_commands.hpp"
 #include "tests/support/text_view.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Every allocation of the program is counted.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,5 +88,8 @@ int main(int argc, char** argv) {
     calc.push_back(NanosecondsPerCall([&] { korvalt::RunCalculate(view); }, calls));
   }
   std::printf("%-22s %10.1f\n", "whole Calculate", Median(calc));
+  const long before = allocations.load();
+  korvalt::RunCalculate(view);
+  std::printf("%-22s %10ld\n", "allocations/Calculate", allocations.load() - before);
   return 0;
 }
