@@ -23,6 +23,7 @@ constexpr const wchar_t* kClassName = L"TfGen";
 constexpr const wchar_t* kFontFace = L"MS Sans Serif";
 constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
 constexpr int kGlyphSize = 18;
+constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
 
 // Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
 // sends for Enter without a default button and for Escape.
@@ -109,6 +110,25 @@ int TextWidth(HDC dc, HFONT font, const std::wstring& text) {
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
   return size.cx;
+}
+
+// Puts an edit box's text left pixels inside its client area and lets it
+// run up to right pixels before the client area's right edge. Windows
+// places the text at the margins themselves, Wine one pixel further in: the
+// format rectangle that results tells which.
+void SetTextMargins(HWND box, int left, int right) {
+  RECT client{};
+  GetClientRect(box, &client);
+  SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, right));
+  RECT format{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const int extraLeft = format.left - client.left - left;
+  const int extraRight = client.right - format.right - right;
+  if (extraLeft > 0 || extraRight > 0) {
+    const int l = left - extraLeft, r = right - extraRight;
+    SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(l < 0 ? 0 : l, r < 0 ? 0 : r));
+  }
 }
 
 // The commands see the window only through the texts of its boxes.
@@ -207,10 +227,15 @@ void TfGen::MeasureLayout(HDC dc) {
   const wchar_t* face = WindowFace(dc);
   windowFont_ = MakeFont(face, korvalt::FontPixelsForDpi(dpi));
   const int textHeight = TextHeight(dc, windowFont_);
+  textHeight_ = textHeight;
   if (korvalt::NeedsDensityAdjustment(dpi, textHeight))
     layout_ = korvalt::AdjustLayoutForDensity(dpi, textHeight);
   ownFont_ = layout_.ownFontPixels == layout_.fontPixels ? windowFont_
                                                          : MakeFont(face, layout_.ownFontPixels);
+}
+
+int TfGen::Scaled(int designPixels) const {
+  return korvalt::MulDivRound(designPixels, textHeight_, korvalt::kDesignTextHeight);
 }
 
 void TfGen::CreateControls(HDC dc) {
@@ -258,6 +283,17 @@ void TfGen::CreateControls(HDC dc) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (row.kind == ControlKind::Edit) {
+      // No limit of the box's own: 0 is the system's maximum, where the
+      // default cuts a paste at 30,000 (Wine) or 32,767 (Windows) characters.
+      SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+      // As in the Qt edition, the text starts 4 pixels inside the box at the
+      // design density (the 2-pixel sunken edge and 2 pixels of margin) and
+      // runs up to the sunken edge on the right, so a text too long for the
+      // box shows the same characters in both. Set after the font, which
+      // resets the margins.
+      SetTextMargins(control, Scaled(kEditTextMargin), 0);
+    }
     controls_[static_cast<std::size_t>(c)] = control;
   }
 
