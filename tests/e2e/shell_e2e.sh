@@ -201,6 +201,16 @@ expect_centred "start with arguments"
 stop
 [ ! -s "$work/stderr" ] || fail "standard error with arguments: $(cat "$work/stderr")"
 
+# --- a screen the X server does not have --------------------------------------
+# The server answers, but has screen 0 alone: the start fails with a report
+# that says so, before Qt is started.
+rc=0
+env -u QT_QPA_PLATFORM DISPLAY="${DISPLAY%.*}.5" timeout 30 "$bin" >"$work/screen.out" 2>"$work/screen.err" ||
+  rc=$?
+[ "$rc" -eq 1 ] || fail "DISPLAY ${DISPLAY%.*}.5: exit code $rc (expected 1)"
+grep -qxF "Cannot open the X display \"${DISPLAY%.*}.5\": the X server has no screen 5." \
+  "$work/screen.err" || fail "DISPLAY ${DISPLAY%.*}.5: the report reads: $(cat "$work/screen.err")"
+
 # --- a Wayland session: the window still opens on X11 and is centred ---------
 start XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=korvalt-no-compositor
 expect_centred "Wayland session"
