@@ -10,6 +10,7 @@
 #include "app/display.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_report.hpp"
+#include "app/session_bus.hpp"
 #include "app/title.hpp"
 #include "ui/guard.hpp"
 #include "ui/icon.hpp"
@@ -119,6 +120,7 @@ void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
   ChooseDefaultPlatform();
   CheckDisplayAvailable();
+  AvoidSessionBusAutolaunch();
   struct HandlerScope {
     HandlerScope() { previousHandler = qInstallMessageHandler(&StartupMessageHandler); }
     ~HandlerScope() {

@@ -58,7 +58,8 @@ QString ApplicationTitle();
 // checks the x87 status word where it ends (see app/fpu_mode.hpp).
 void PrepareErrorMachinery() noexcept;
 
-// Chooses the default platform, then creates the application object with
+// Chooses the default platform, keeps libdbus from launching a session bus
+// of its own (app/session_bus.hpp), then creates the application object with
 // `programName` as its whole command line. Throws EDisplayError when no
 // display can be had, instead of letting Qt abort the process.
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName);

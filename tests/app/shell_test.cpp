@@ -328,8 +328,9 @@ TEST(Display, DefaultPlatformFollowsTheSession) {
     const char* platform;
   };
   const Case cases[] = {
-      {":0", "", "", "xcb"},        {":0", "wayland-0", "", "xcb"}, {":0", "", "7", "xcb"},
-      {"", "wayland-0", "", "wayland"}, {"", "", "7", "wayland"},   {"", "", "", "xcb"},
+      {":0", "", "", "xcb"},    {":0", "wayland-0", "", "xcb"},
+      {":0", "", "7", "xcb"},   {"", "wayland-0", "", "wayland"},
+      {"", "", "7", "wayland"}, {"", "", "", "xcb"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(DefaultPlatform(c.display, c.waylandDisplay, c.waylandSocket), c.platform)

@@ -2,7 +2,8 @@
 # The real korvalt program in an X server of its own (Xvfb with openbox), as
 # the desktop shell meets it: where the window opens, that an idle program
 # never wakes, that the command line changes nothing, and that a Wayland
-# session still gets the X11 window.
+# session still gets the X11 window, and that without a session bus the
+# program launches none.
 #
 #   shell_e2e.sh [program]   program: $KORVALT_BIN, else the argument
 #
@@ -13,7 +14,7 @@ x_test_name="shell e2e"
 x_test_timeout=fatal  # fail counts and goes on; a wait that times out ends the run
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
 x_test_program "${1:-}"
-require Xvfb openbox xdotool xprop xwininfo xwd xev
+require Xvfb openbox xdotool xprop xwininfo xwd xev dbus-launch
 skip_if_missing
 x_test_scratch
 
@@ -200,6 +201,23 @@ expect_centred "start with arguments"
 [ "$(pixels)" = "$plain" ] || fail "the window with arguments looks different from the plain one"
 stop
 [ ! -s "$work/stderr" ] || fail "standard error with arguments: $(cat "$work/stderr")"
+
+# --- no session bus at all ------------------------------------------------------
+# Nothing announces a bus and none listens in XDG_RUNTIME_DIR: the program
+# runs without one, and launches none (dbus-launch would note a bus it
+# started for this display under $HOME/.dbus/session-bus).
+launched_buses() { cat "$HOME"/.dbus/session-bus/* 2>/dev/null | sed -n 's/^DBUS_SESSION_BUS_PID=//p' || true; }
+x_test_at_exit() {  # a bus launched for the program is ended with the test
+  local pid
+  for pid in $(launched_buses); do kill "$pid" 2>/dev/null || true; done
+}
+saved_bus=$DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS
+start
+stop
+export DBUS_SESSION_BUS_ADDRESS=$saved_bus
+buses=$(launched_buses)
+[ -z "$buses" ] || fail "without a session bus the program launched one (dbus-daemon $buses)"
 
 # --- a screen the X server does not have --------------------------------------
 # The server answers, but has screen 0 alone: the start fails with a report
