@@ -93,6 +93,12 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
   }
 }
 
+bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mainForm_ && event->type() == QEvent::Close) {
     // The form may still refuse to close: look once its handling is over.

@@ -38,6 +38,12 @@ class KorvaltApplication : public QApplication {
   // ends the event loop.
   void AdoptForm(std::unique_ptr<QWidget> form);
 
+  // Delivers every event inside the guard: an exception thrown by Qt's own
+  // handling of an event (a paste that runs out of memory inside QLineEdit)
+  // is reported like one from the program's handlers, the event counts as
+  // not handled, and the event loop goes on.
+  bool notify(QObject* receiver, QEvent* event) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
