@@ -229,6 +229,24 @@ env -u QT_QPA_PLATFORM DISPLAY="${DISPLAY%.*}.5" timeout 30 "$bin" >"$work/scree
 grep -qxF "Cannot open the X display \"${DISPLAY%.*}.5\": the X server has no screen 5." \
   "$work/screen.err" || fail "DISPLAY ${DISPLAY%.*}.5: the report reads: $(cat "$work/screen.err")"
 
+# --- no thread can be started -------------------------------------------------
+# Every new thread's stack (as large as the stack limit) is beyond the
+# address-space limit, as when memory is short. Qt only warns when a thread
+# it needs does not start, and waits for it for ever; the program reports
+# the failure and ends instead. The sanitizers' runtime needs more address
+# space than any such limit leaves, so an instrumented build skips this.
+if ! grep -qa __asan_init "$bin"; then
+  rc=0
+  (
+    ulimit -v 4000000 -s 8000000
+    exec env -u QT_QPA_PLATFORM timeout 30 "$bin" >"$work/thread.out" 2>"$work/thread.err"
+  ) || rc=$?
+  [ "$rc" -eq 1 ] || fail "no thread to be had: exit code $rc (expected 1; 124: it hung)"
+  grep -qE "^Exception EThreadError in module $(basename "$bin") at [0-9A-F]{8}\.\$" \
+    "$work/thread.err" && grep -qxF "A thread could not be started (Resource temporarily unavailable)." \
+    "$work/thread.err" || fail "no thread to be had: the report reads: $(cat "$work/thread.err")"
+fi
+
 # --- a Wayland session: the window still opens on X11 and is centred ---------
 start XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=korvalt-no-compositor
 expect_centred "Wayland session"
