@@ -155,6 +155,10 @@ positions_from_mapping() {
 # --- a plain start: centred, then idle --------------------------------------
 start
 expect_centred "plain start"
+# The pictures are compiled in and read by Qt's own XPM reader: no
+# image-format plugin is loaded for them.
+plugins=$(grep -o '[^ ]*/imageformats/[^ ]*' "/proc/$program/maps" | sort -u || true)
+[ -z "$plugins" ] || fail "image-format plugins loaded at start-up: $(tr '\n' ' ' <<<"$plugins")"
 # The window opens where it stays: its frame is not moved once it is mapped.
 frame=$(frame_window)
 mapped_positions=$(positions_from_mapping "$frame")
