@@ -10,7 +10,10 @@
 #include "app/display.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_report.hpp"
+#include "app/session_bus.hpp"
 #include "app/title.hpp"
+#include "core/errors.hpp"
+#include "core/throw_address.hpp"
 #include "ui/guard.hpp"
 #include "ui/icon.hpp"
 
@@ -18,28 +21,62 @@ namespace korvalt {
 
 namespace {
 
+// A thread that a Qt part needs and that cannot be started (the address
+// space is used up, as under a small "ulimit -v"). Qt only warns then, and
+// whoever waits for the thread waits for ever: the accessibility bridge
+// blocks on its D-Bus thread before the window is shown.
+KORVALT_ERROR_CLASS(EThreadError, Exception);
+
+// The warning QThread gives when the thread cannot be created.
+constexpr const char kThreadCreationError[] = "QThread::start: Thread creation error";
+
 QtMessageHandler previousHandler = nullptr;
+bool startingToolkit = false;
+
+// Writes the fatal report of `error` to standard error and ends the process
+// at once with code 1: called inside Qt's frames, where no exception may
+// pass and Qt itself cannot go on.
+[[noreturn]] void EndWithReport(const std::exception_ptr& error, const char* fallback) {
+  try {
+    const std::string text = FatalReportText(error, ThrowAddressOf(error));
+    std::fprintf(stderr, "%s\n", text.c_str());
+  } catch (...) {
+    std::fprintf(stderr, "%s\n", fallback);
+  }
+  std::fflush(stderr);
+  std::_Exit(1);
+}
 
 // Qt ends the process with a fatal message when its platform cannot be
 // started (a DISPLAY that names no running server). The application object
 // is only half built then, and no exception may cross Qt's frames: the
 // report goes to standard error and the process ends at once with code 1.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
+// A thread that cannot be started ends the program the same way, at any
+// time, instead of leaving it hanging.
+void ToolkitMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
-  if (type != QtFatalMsg) {
-    if (previousHandler) previousHandler(type, context, message);
-    return;
+  if (type == QtFatalMsg && startingToolkit) {
+    std::exception_ptr error;
+    try {
+      const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+      error = std::make_exception_ptr(
+          EDisplayError("The window system could not be started: " + firstLine.toStdString()));
+    } catch (...) {
+    }
+    EndWithReport(error, "The window system could not be started");
   }
-  try {
-    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
-    const EDisplayError error("The window system could not be started: " + firstLine.toStdString());
-    const std::string text = FatalReportText(std::make_exception_ptr(error), nullptr);
-    std::fprintf(stderr, "%s\n", text.c_str());
-  } catch (...) {
-    std::fputs("The window system could not be started\n", stderr);
+  if (message.startsWith(QLatin1String(kThreadCreationError))) {
+    std::exception_ptr error;
+    try {
+      // Thrown, so that the report gives the place in the program's code.
+      throw EThreadError("A thread could not be started" +
+                         message.mid(qsizetype(sizeof kThreadCreationError) - 1).toStdString());
+    } catch (...) {
+      error = std::current_exception();
+    }
+    EndWithReport(error, "A thread could not be started");
   }
-  std::fflush(stderr);
-  std::_Exit(1);
+  if (previousHandler) previousHandler(type, context, message);
 }
 
 // The command line Qt sees. QApplication keeps references to the count and
@@ -92,6 +129,12 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
   }
 }
 
+bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mainForm_ && event->type() == QEvent::Close) {
     // The form may still refuse to close: look once its handling is over.
@@ -119,12 +162,16 @@ void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
   ChooseDefaultPlatform();
   CheckDisplayAvailable();
-  struct HandlerScope {
-    HandlerScope() { previousHandler = qInstallMessageHandler(&StartupMessageHandler); }
-    ~HandlerScope() {
-      qInstallMessageHandler(previousHandler);
-      previousHandler = nullptr;
-    }
+  AvoidSessionBusAutolaunch();
+  // Installed once, for the rest of the program's life.
+  static const bool installed = [] {
+    previousHandler = qInstallMessageHandler(&ToolkitMessageHandler);
+    return true;
+  }();
+  static_cast<void>(installed);
+  struct StartScope {
+    StartScope() { startingToolkit = true; }
+    ~StartScope() { startingToolkit = false; }
   } scope;
   return std::make_unique<KorvaltApplication>(programName);
 }

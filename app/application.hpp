@@ -38,6 +38,12 @@ class KorvaltApplication : public QApplication {
   // ends the event loop.
   void AdoptForm(std::unique_ptr<QWidget> form);
 
+  // Delivers every event inside the guard: an exception thrown by Qt's own
+  // handling of an event (a paste that runs out of memory inside QLineEdit)
+  // is reported like one from the program's handlers, the event counts as
+  // not handled, and the event loop goes on.
+  bool notify(QObject* receiver, QEvent* event) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,7 +64,8 @@ QString ApplicationTitle();
 // reports its own faults as errors (see ResetFpuMode in core/fpu.hpp).
 void PrepareErrorMachinery() noexcept;
 
-// Chooses the default platform, then creates the application object with
+// Chooses the default platform, keeps libdbus from launching a session bus
+// of its own (app/session_bus.hpp), then creates the application object with
 // `programName` as its whole command line. Throws EDisplayError when no
 // display can be had, instead of letting Qt abort the process.
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName);

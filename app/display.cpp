@@ -40,16 +40,31 @@ std::string EntryReason(std::string_view entry, const DisplayEnvironment& env,
   return {};
 }
 
+// The screen number a display name asks for (".screen", default 0).
+int ScreenOf(const std::string& display) {
+  char* host = nullptr;
+  int number = 0;
+  int screen = 0;
+  if (xcb_parse_display(display.c_str(), &host, &number, &screen) == 0) screen = 0;
+  std::free(host);
+  return screen;
+}
+
 std::string OpenX11(std::string_view display) {
   const std::string name(display);
-  xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+  // Asked for the screen, libxcb checks that the server has it; else the
+  // connection is accepted whatever screen the name asks for, and Qt then
+  // gives up without saying why.
+  int screen = 0;
+  xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
   const int error = xcb_connection_has_error(connection);
   xcb_disconnect(connection);
   switch (error) {
     case 0: return {};
     case XCB_CONN_ERROR: return "no X server accepted the connection";
     case XCB_CONN_CLOSED_PARSE_ERR: return "not a valid display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the X server has no such screen";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "the X server has no screen " + std::to_string(ScreenOf(name));
     case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
     default: return "X connection error " + std::to_string(error);
   }
@@ -78,13 +93,24 @@ std::string OpenWayland(std::string_view socketName, std::string_view runtimeDir
 
 }  // namespace
 
+const char* DefaultPlatform(std::string_view display, std::string_view waylandDisplay,
+                            std::string_view waylandSocket) {
+  if (display.empty() && !(waylandDisplay.empty() && waylandSocket.empty())) return "wayland";
+  return "xcb";
+}
+
 void ChooseDefaultPlatform() {
-  if (Env("QT_QPA_PLATFORM").empty()) ::setenv("QT_QPA_PLATFORM", kDefaultPlatform, 1);
+  if (!Env("QT_QPA_PLATFORM").empty()) return;
+  ::setenv("QT_QPA_PLATFORM",
+           DefaultPlatform(Env("DISPLAY"), Env("WAYLAND_DISPLAY"), Env("WAYLAND_SOCKET")), 1);
 }
 
 std::string NoDisplayReason(const DisplayEnvironment& environment, const DisplayProbes& probes) {
-  const std::string_view list = environment.qpaPlatform.empty() ? std::string_view(kDefaultPlatform)
-                                                                : environment.qpaPlatform;
+  const std::string_view list =
+      environment.qpaPlatform.empty()
+          ? std::string_view(DefaultPlatform(environment.display, environment.waylandDisplay,
+                                             environment.waylandSocket))
+          : environment.qpaPlatform;
   std::string first;
   std::string_view rest = list;
   while (true) {

@@ -13,13 +13,16 @@ namespace korvalt {
 // No display could be opened.
 KORVALT_ERROR_CLASS(EDisplayError, Exception);
 
-// The platform used when QT_QPA_PLATFORM is unset or empty: X11, also in a
-// Wayland session (through XWayland), because only there can the window
-// centre itself on the screen.
-inline constexpr const char* kDefaultPlatform = "xcb";
+// The platform used when QT_QPA_PLATFORM is unset or empty: X11 wherever an
+// X server is named (DISPLAY), also in a Wayland session (through XWayland),
+// because only there can the window centre itself on the screen; Wayland
+// when only a compositor is named (WAYLAND_DISPLAY or WAYLAND_SOCKET); else
+// X11, whose check then reports the missing DISPLAY.
+const char* DefaultPlatform(std::string_view display, std::string_view waylandDisplay,
+                            std::string_view waylandSocket);
 
-// Sets QT_QPA_PLATFORM to kDefaultPlatform when it is unset or empty; a
-// value the user has set is left as it is.
+// Sets QT_QPA_PLATFORM to DefaultPlatform of the process environment when it
+// is unset or empty; a value the user has set is left as it is.
 void ChooseDefaultPlatform();
 
 // Opening a display: each returns "" when the display answers, else why not.
@@ -40,9 +43,10 @@ struct DisplayEnvironment {
 };
 
 // The platforms to try are QT_QPA_PLATFORM, a list separated by ";" whose
-// entries may carry ":options", or kDefaultPlatform when it is empty.
+// entries may carry ":options", or DefaultPlatform when it is empty.
 // Returns "" when one of them can work, else why the first one cannot:
-// xcb needs DISPLAY naming an X server that accepts the connection, wayland
+// xcb needs DISPLAY naming an X server that accepts the connection and has
+// the screen the name asks for (".screen", default 0), wayland
 // a compositor listening on WAYLAND_DISPLAY (default "wayland-0"). Every
 // other platform (offscreen ...) is left for Qt to judge.
 std::string NoDisplayReason(const DisplayEnvironment& environment, const DisplayProbes& probes);

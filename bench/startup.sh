@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Start-up time, resident memory and idle CPU of Korvalt, next to xcalc.
+# Start-up time, resident memory and idle CPU of Korvalt, next to a bare Qt
+# window and xcalc.
 #
 #   bash bench/startup.sh [KORVALT_BINARY]      (default: build/bin/korvalt)
 #
-# Both programs start on the same fresh Xvfb screen without a window manager,
-# interleaved, RUNS times each (default 15) after one unmeasured warm-up run.
+# The three programs start on the same fresh Xvfb screen without a window
+# manager, interleaved, RUNS times each (default 15) after one unmeasured
+# warm-up run each: Korvalt, the bare Qt 6 window (a QDialog with one
+# QLineEdit, bench/bare_qt_window.cpp: the floor that Qt sets) and xcalc.
 # Each run measures the time from spawning the program until the X server
-# maps its main window, and VmRSS at that moment (bench/startup_probe.cpp,
-# built as korvalt_startup_probe in the build directory, KORVALT_BUILD_DIR).
-# Then each program starts once more and stays up for IDLE_SECONDS (default
-# 10): the CPU time it uses meanwhile (utime + stime, in clock ticks) should
-# be 0. Prints the medians and Korvalt's ratio to xcalc.
+# maps its main window, and VmRSS and RssAnon at that moment
+# (bench/startup_probe.cpp). The probe and the bare window are built as
+# korvalt_startup_probe and korvalt_bare_qt_window in the build directory,
+# KORVALT_BUILD_DIR. Then each program starts once more and stays up for
+# IDLE_SECONDS (default 10): the CPU time it uses meanwhile (utime + stime,
+# in clock ticks) should be 0. Prints the medians and Korvalt's ratios to
+# the bare Qt window and to xcalc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -22,8 +27,9 @@ idle_seconds=${IDLE_SECONDS:-10}
 xcalc=$(command -v xcalc) || { echo "startup: xcalc (x11-apps) is missing" >&2; exit 1; }
 [ -x "$korvalt" ] || { echo "startup: no program at $korvalt (build it first)" >&2; exit 1; }
 korvalt=$(realpath "$korvalt")
-cmake --build "$build" --target korvalt_startup_probe >/dev/null
+cmake --build "$build" --target korvalt_startup_probe korvalt_bare_qt_window >/dev/null
 probe=$build/bin/korvalt_startup_probe
+bare=$(realpath "$build/bin/korvalt_bare_qt_window")
 
 work=$(mktemp -d)
 cleanup() {
@@ -32,40 +38,46 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# No session bus for any of them: the same for all, and without one
+# libdbus would start a bus of its own for each program that looks for it.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 # A screen of its own, without a window manager.
 xvfb_start "$work" 1280x1024x24 || { echo "startup: Xvfb did not start" >&2; exit 1; }
 
-measure() {  # name program [--idle seconds]
-  "$probe" "${@:3}" "$2" 2>>"$work/$1.err" ||
+names=(korvalt bare_qt xcalc)
+declare -A program=([korvalt]=$korvalt [bare_qt]=$bare [xcalc]=$xcalc)
+
+measure() {  # name [--idle seconds]
+  "$probe" --field VmRSS --field RssAnon "${@:2}" "${program[$1]}" 2>>"$work/$1.err" ||
     { cat "$work/$1.err" >&2; echo "startup: $1 failed" >&2; exit 1; }
 }
 
-# Warm-up: fills the font and file caches for both.
-measure korvalt "$korvalt" >/dev/null
-measure xcalc "$xcalc" >/dev/null
+# Warm-up: fills the font and file caches for all.
+for n in "${names[@]}"; do measure "$n" >/dev/null; done
 for _ in $(seq "$runs"); do
-  measure korvalt "$korvalt" >>"$work/korvalt"
-  measure xcalc "$xcalc" >>"$work/xcalc"
+  for n in "${names[@]}"; do measure "$n" >>"$work/$n"; done
 done
-measure korvalt "$korvalt" --idle "$idle_seconds" >"$work/korvalt.idle"
-measure xcalc "$xcalc" --idle "$idle_seconds" >"$work/xcalc.idle"
+for n in "${names[@]}"; do measure "$n" --idle "$idle_seconds" >"$work/$n.idle"; done
 
 median() {  # file column
   sort -g -k"$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c }
     END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-k_ms=$(median "$work/korvalt" 1); x_ms=$(median "$work/xcalc" 1)
-k_kib=$(median "$work/korvalt" 2); x_kib=$(median "$work/xcalc" 2)
-k_idle=$(awk '{ print $3 }' "$work/korvalt.idle"); x_idle=$(awk '{ print $3 }' "$work/xcalc.idle")
-
 echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager"
-echo "korvalt start-up (ms): $(awk '{ printf "%s ", $1 }' "$work/korvalt")"
-echo "xcalc   start-up (ms): $(awk '{ printf "%s ", $1 }' "$work/xcalc")"
-awk -v km="$k_ms" -v xm="$x_ms" -v kk="$k_kib" -v xk="$x_kib" -v ki="$k_idle" -v xi="$x_idle" \
-    -v s="$idle_seconds" 'BEGIN {
-  printf "%-8s %12s %14s %18s\n", "", "median ms", "median VmRSS", "CPU ticks idle " s " s"
-  printf "%-8s %12.1f %10.1f MiB %18s\n", "korvalt", km, kk / 1024, ki
-  printf "%-8s %12.1f %10.1f MiB %18s\n", "xcalc", xm, xk / 1024, xi
-  printf "%-8s %12.2f %14.2f\n", "ratio", km / xm, kk / xk
-}'
+for n in "${names[@]}"; do
+  printf '%-8s start-up (ms): %s\n' "$n" "$(awk '{ printf "%s ", $1 }' "$work/$n")"
+done
+printf '%-8s %12s %14s %14s %18s\n' "" "median ms" "median VmRSS" "median RssAnon" \
+  "CPU ticks idle $idle_seconds s"
+for n in "${names[@]}"; do
+  awk -v n="$n" -v ms="$(median "$work/$n" 1)" -v rss="$(median "$work/$n" 2)" \
+      -v anon="$(median "$work/$n" 3)" -v idle="$(awk '{ print $4 }' "$work/$n.idle")" \
+      'BEGIN { printf "%-8s %12.1f %10.1f MiB %10.2f MiB %18s\n", n, ms, rss / 1024, anon / 1024, idle }'
+done
+for peer in bare_qt xcalc; do
+  awk -v p="$peer" -v km="$(median "$work/korvalt" 1)" -v pm="$(median "$work/$peer" 1)" \
+      -v kr="$(median "$work/korvalt" 2)" -v pr="$(median "$work/$peer" 2)" \
+      -v ka="$(median "$work/korvalt" 3)" -v pa="$(median "$work/$peer" 3)" \
+      'BEGIN { printf "korvalt / %-8s time %.3f   VmRSS %.2f   RssAnon %.2f\n", p, km / pm, kr / pr, ka / pa }'
+done

@@ -1,9 +1,11 @@
 // Starts a program on the X display and measures how long it takes until its
 // first top-level window is mapped, and how much memory it holds then.
 //
-//   startup_probe [--idle SECONDS | --painted PICTURE] PROGRAM [ARGUMENTS...]
+//   startup_probe [--field NAME]... [--idle SECONDS | --painted PICTURE] PROGRAM [ARGUMENTS...]
 //
 // Prints one line:  <milliseconds to map> <VmRSS KiB at map> [<idle ticks>]
+// Each --field names a line of /proc/PID/status (VmRSS, RssAnon ...) to
+// print at map instead of VmRSS, in the order given.
 // With --painted, the clock stops instead when the mapped window first shows
 // exactly the pixels in the file PICTURE, its complete first paint; when
 // PICTURE does not exist yet, the probe waits two seconds after the map and
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -41,11 +44,13 @@ double NowMs() {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-long ResidentKiB(pid_t pid) {
+// The value (in KiB) of the line "NAME:" of /proc/PID/status, or -1.
+long StatusKiB(pid_t pid, const std::string& name) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
+  const std::string head = name + ":";
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(head, 0) == 0) return std::strtol(line.c_str() + head.size(), nullptr, 10);
   return -1;
 }
 
@@ -88,15 +93,25 @@ int main(int argc, char** argv) {
   int first = 1;
   double idleSeconds = 0;
   const char* picture = nullptr;
-  if (argc > 2 && std::strcmp(argv[1], "--idle") == 0) {
-    idleSeconds = std::atof(argv[2]);
-    first = 3;
-  } else if (argc > 2 && std::strcmp(argv[1], "--painted") == 0) {
-    picture = argv[2];
-    first = 3;
+  std::vector<std::string> fields;
+  while (first + 1 < argc) {
+    if (std::strcmp(argv[first], "--field") == 0) {
+      fields.emplace_back(argv[first + 1]);
+    } else if (std::strcmp(argv[first], "--idle") == 0) {
+      idleSeconds = std::atof(argv[first + 1]);
+    } else if (std::strcmp(argv[first], "--painted") == 0) {
+      picture = argv[first + 1];
+    } else {
+      break;
+    }
+    first += 2;
   }
+  if (fields.empty()) fields.emplace_back("VmRSS");
   if (first >= argc) {
-    std::fprintf(stderr, "usage: startup_probe [--idle SECONDS] PROGRAM [ARGUMENTS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: startup_probe [--field NAME]... [--idle SECONDS | --painted PICTURE] PROGRAM "
+        "[ARGUMENTS...]\n");
     return 2;
   }
 
@@ -118,7 +133,7 @@ int main(int argc, char** argv) {
 
   const double deadline = start + 30000;
   double mappedAt = 0;
-  long rss = -1;
+  std::vector<long> memory;
   Window mapped = 0;
   while (mappedAt == 0) {
     while (XPending(display) > 0) {
@@ -126,7 +141,7 @@ int main(int argc, char** argv) {
       XNextEvent(display, &event);
       if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
         mappedAt = NowMs();
-        rss = ResidentKiB(pid);
+        for (const std::string& field : fields) memory.push_back(StatusKiB(pid, field));
         mapped = event.xmap.window;
         break;
       }
@@ -163,7 +178,8 @@ int main(int argc, char** argv) {
       mappedAt = NowMs();
     }
   }
-  std::printf("%.2f %ld", mappedAt - start, rss);
+  std::printf("%.2f", mappedAt - start);
+  for (const long kib : memory) std::printf(" %ld", kib);
   if (idleSeconds > 0) {
     usleep(500000);
     const long before = CpuTicks(pid);

@@ -19,7 +19,11 @@ cmake --build "$build" -j"$korvalt_jobs" --target parse_fuzz format_fuzz
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-artifacts="$PWD/$build/fuzz-artifacts"
+# The build directory may be given relative to the checkout or absolute.
+case $build in
+  /*) artifacts="$build/fuzz-artifacts" ;;
+  *) artifacts="$PWD/$build/fuzz-artifacts" ;;
+esac
 mkdir -p "$artifacts"
 
 # Texts of several thousand digits sit at the edges of the extended range.

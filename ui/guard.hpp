@@ -1,6 +1,8 @@
 #pragma once
 // The one guard around every place where Qt calls the program's code: slots,
-// event handlers, event filters and queued calls. Qt's own frames have no
+// event handlers, event filters and queued calls; the application object
+// also delivers every event inside it (KorvaltApplication::notify), for what
+// Qt's own handlers throw. Qt's own frames have no
 // unwind tables, so a C++ exception must never pass through one (it would
 // leak, skip the rest of Qt's handling or abort the process); nothing above
 // the guard catches anything. Whatever escapes a handler is caught here and

@@ -59,21 +59,27 @@ std::optional<QMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_window_
 
 }  // namespace
 
-std::optional<QMargins> AskFrameExtents(const QWidget& window) {
+FrameExtentsRequest RequestFrameExtents(const QWidget& window) {
   xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr) return std::nullopt;
+  if (connection == nullptr) return {};
   const auto id = static_cast<xcb_window_t>(window.winId());
-  xcb_get_geometry_reply_t* geometry =
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-  if (geometry == nullptr) return std::nullopt;
+  // The four questions go out together: one wait for all the answers.
+  const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, id);
+  const xcb_intern_atom_cookie_t supportedCookie = InternAtomRequest(connection, "_NET_SUPPORTED");
+  const xcb_intern_atom_cookie_t requestCookie =
+      InternAtomRequest(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_intern_atom_cookie_t extentsCookie =
+      InternAtomRequest(connection, "_NET_FRAME_EXTENTS");
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, geometryCookie, nullptr);
+  const xcb_atom_t supported = InternAtomReply(connection, supportedCookie);
+  const xcb_atom_t request = InternAtomReply(connection, requestCookie);
+  const xcb_atom_t frameExtents = InternAtomReply(connection, extentsCookie);
+  if (geometry == nullptr) return {};
   const xcb_window_t root = geometry->root;
   std::free(geometry);
-  const xcb_atom_t supported = InternAtom(connection, "_NET_SUPPORTED");
-  const xcb_atom_t request = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t frameExtents = InternAtom(connection, "_NET_FRAME_EXTENTS");
   if (supported == 0 || request == 0 || frameExtents == 0 ||
       !WindowManagerSupports(connection, root, supported, request)) {
-    return std::nullopt;
+    return {};
   }
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
@@ -84,14 +90,22 @@ std::optional<QMargins> AskFrameExtents(const QWidget& window) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
+  return {true, frameExtents, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)};
+}
+
+std::optional<QMargins> AnsweredFrameExtents(const QWidget& window,
+                                             const FrameExtentsRequest& request) {
+  xcb_connection_t* connection = X11Connection();
+  if (!request.sent || connection == nullptr) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window.winId());
   // The window manager answers by setting the property, usually within a
   // millisecond. Its notice goes to Qt's event reader, so the property is
   // read until it is there; a window manager that never answers costs the
-  // start at most this long, and the window is then centred once it is framed.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  // start at most until the deadline, and the window is then centred once
+  // it is framed.
   for (;;) {
-    if (auto extents = FrameExtentsOf(connection, id, frameExtents)) return extents;
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (auto extents = FrameExtentsOf(connection, id, request.frameExtentsAtom)) return extents;
+    if (std::chrono::steady_clock::now() >= request.deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -132,6 +146,12 @@ WindowCentring::WindowCentring(QWidget& window) : QObject(&window), window_(wind
 WindowCentring::~WindowCentring() { StopWatching(); }
 
 bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
+  // The question about the frame goes out as soon as there is a native
+  // window to ask about, before the first showing.
+  if (watched == &window_ && event->type() == QEvent::WinIdChange && !shown_ && !request_.sent &&
+      window_.internalWinId() != 0) {
+    RunGuarded([this] { request_ = RequestFrameExtents(window_); });
+  }
   // The show event comes before the native window is mapped, so the window
   // manager first sees the window where it is placed here.
   if (watched == &window_ && event->type() == QEvent::Show && !shown_ && !event->spontaneous()) {
@@ -140,7 +160,8 @@ bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
       window_.removeEventFilter(this);
       // Centred by the frame to come, so that the window opens where it
       // stays; without an answer it is centred again once it is framed.
-      CentreOnScreen(window_, AskFrameExtents(window_));
+      if (!request_.sent) request_ = RequestFrameExtents(window_);
+      CentreOnScreen(window_, AnsweredFrameExtents(window_, request_));
       if (window_.frameGeometry().size() == window_.size()) WatchForFrame();
     });
   }

@@ -2,14 +2,17 @@
 // Centring a top-level window on the primary screen when it is first shown.
 //
 // The position is that of the window's outer size, frame included. Under X11
-// the window manager adds the frame after the window is mapped. Before the
-// first mapping the window manager is asked which frame it will add
-// (_NET_REQUEST_FRAME_EXTENTS), so that the window opens where it stays.
+// the window manager adds the frame after the window is mapped. As soon as
+// the native window exists the window manager is asked which frame it will
+// add (_NET_REQUEST_FRAME_EXTENTS), and the answer is read when the window
+// is shown, so that the window opens where it stays without start-up
+// waiting for the window manager.
 // Where it gives no answer, the window is centred by its client size when
 // shown, and once more, by its outer size, when the window manager declares
 // the frame it has put around it (_NET_FRAME_EXTENTS). After the window is
 // shown nothing is waited for: no timer, no polling, so an idle program never
 // wakes. Later showings leave the position alone.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -26,11 +29,25 @@ namespace korvalt {
 // given, else by the frame as the window system knows it now.
 void CentreOnScreen(QWidget& window, std::optional<QMargins> frameMargins = std::nullopt);
 
-// The frame the X11 window manager will put around `window` (a native
-// window not yet mapped), as it answers _NET_REQUEST_FRAME_EXTENTS; empty
-// when not on X11, when the window manager does not offer the request, or
-// when it gives no answer within 100 ms.
-std::optional<QMargins> AskFrameExtents(const QWidget& window);
+// A _NET_REQUEST_FRAME_EXTENTS sent for a native window, and until when its
+// answer is waited for.
+struct FrameExtentsRequest {
+  bool sent = false;
+  std::uint32_t frameExtentsAtom = 0;
+  std::chrono::steady_clock::time_point deadline{};
+};
+
+// Asks the X11 window manager which frame it will put around `window` (a
+// native window not yet mapped) and returns at once: the answer comes while
+// the window is being prepared for showing. Nothing is sent when not on
+// X11 or when the window manager does not offer the request.
+FrameExtentsRequest RequestFrameExtents(const QWidget& window);
+
+// The answer to `request`: the frame extents once the window manager has
+// set them, waited for until the request's deadline, 100 ms after it was
+// sent; empty when nothing was sent or no answer came in time.
+std::optional<QMargins> AnsweredFrameExtents(const QWidget& window,
+                                             const FrameExtentsRequest& request);
 
 // Whether the X event `event` (an xcb_generic_event_t) is the change of the
 // property `frameExtentsAtom` on the window `windowId`.
@@ -56,6 +73,7 @@ class WindowCentring final : public QObject, private QAbstractNativeEventFilter 
   void CentreByFrame();
 
   QWidget& window_;
+  FrameExtentsRequest request_;
   bool shown_ = false;
   bool watching_ = false;
   std::uint32_t windowId_ = 0;

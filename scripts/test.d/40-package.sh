@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: builds it with CPack from the main build, checks its
 # desktop entry, AppStream metainfo, file list and lintian report (errors
-# fail, warnings are listed), then checks that the program's window carries
-# the class the desktop entry names and runs the end-to-end tests against it.
+# and missing hardening fail, warnings and notes are listed), then checks
+# that the program's window carries the class the desktop entry names and
+# runs the end-to-end tests against it.
 #
 # The machine is left as it was found. The program checked is the one
 # extracted from the package (dpkg-deb -x), unless CI=true or
@@ -85,7 +86,7 @@ done
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml"
 set +e
-lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
 lintian_rc=$?
 set -e
 if [ -s "$work/lintian" ]; then
@@ -93,6 +94,9 @@ if [ -s "$work/lintian" ]; then
   sed 's/^/  /' "$work/lintian"
 fi
 [ "$lintian_rc" -eq 0 ] || fail "lintian reports errors"
+# The program is built with Debian's hardening flags (cmake/Hardening.cmake).
+hardening=$(grep -oE 'hardening-[a-z-]+' "$work/lintian" | sort -u | tr '\n' ' ' || true)
+[ -z "$hardening" ] || fail "lintian finds the program not hardened: $hardening"
 echo "package: lintian: $(grep -c '^E:' "$work/lintian" || true) errors," \
      "$(grep -c '^W:' "$work/lintian" || true) warnings"
 

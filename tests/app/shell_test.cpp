@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -269,8 +270,14 @@ struct DisplayCase {
 TEST(Display, WhichPlatformsCanStart) {
   const DisplayCase cases[] = {
       {"", ":0", "", "", ""},
-      // Unset: X11, even when a Wayland display is there.
-      {"", "", "wayland-1", "/run/user/1", "Cannot open a display: DISPLAY is not set"},
+      // Unset: X11 where an X server is named, even when a Wayland display
+      // is there; Wayland where only a compositor is named.
+      {"", ":0", "wayland-1", "/run/user/1", ""},
+      {"", ":91", "wayland-1", "/run/user/1",
+       "Cannot open the X display \":91\": no X server accepted the connection"},
+      {"", "", "wayland-1", "/run/user/1", ""},
+      {"", "", "wayland-2", "/run/user/1",
+       "Cannot open the Wayland display \"wayland-2\": no compositor"},
       {"", "", "", "", "Cannot open a display: DISPLAY is not set"},
       {"", ":91", "", "", "Cannot open the X display \":91\": no X server accepted the connection"},
       {"xcb", ":5", "", "", ""},
@@ -311,23 +318,68 @@ TEST(Display, SystemProbesReportTheCause) {
   EXPECT_EQ(probes.wayland(std::string(200, 'w'), "/run"), "the socket path is too long");
 }
 
-// QT_QPA_PLATFORM gets the X11 default only where the user set nothing.
+// The platform chosen when QT_QPA_PLATFORM is unset: X11 wherever an X
+// server is named, Wayland only where nothing but a compositor is.
+TEST(Display, DefaultPlatformFollowsTheSession) {
+  struct Case {
+    const char* display;
+    const char* waylandDisplay;
+    const char* waylandSocket;
+    const char* platform;
+  };
+  const Case cases[] = {
+      {":0", "", "", "xcb"},    {":0", "wayland-0", "", "xcb"},
+      {":0", "", "7", "xcb"},   {"", "wayland-0", "", "wayland"},
+      {"", "", "7", "wayland"}, {"", "", "", "xcb"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(DefaultPlatform(c.display, c.waylandDisplay, c.waylandSocket), c.platform)
+        << "DISPLAY '" << c.display << "', WAYLAND_DISPLAY '" << c.waylandDisplay
+        << "', WAYLAND_SOCKET '" << c.waylandSocket << "'";
+  }
+}
+
+// QT_QPA_PLATFORM gets the default only where the user set nothing.
 TEST(Display, DefaultPlatformOnlyWhenUnset) {
-  const std::string saved = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-  const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {std::nullopt, "xcb"}, {"", "xcb"}, {"wayland", "wayland"}, {"offscreen", "offscreen"}};
-  for (const auto& [before, after] : cases) {
-    if (before) {
-      ::setenv("QT_QPA_PLATFORM", before->c_str(), 1);
+  const auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto put = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
     } else {
-      ::unsetenv("QT_QPA_PLATFORM");
+      ::unsetenv(name);
     }
+  };
+  const char* const names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
+  std::optional<std::string> before[std::size(names)];
+  for (std::size_t i = 0; i < std::size(names); ++i) before[i] = saved(names[i]);
+  struct Case {
+    std::optional<std::string> platform, display, waylandDisplay;
+    std::string after;
+  };
+  const Case cases[] = {
+      {std::nullopt, ":0", std::nullopt, "xcb"},
+      {"", ":0", "wayland-0", "xcb"},
+      {std::nullopt, std::nullopt, "wayland-0", "wayland"},
+      {"wayland", ":0", std::nullopt, "wayland"},
+      {"offscreen", ":0", "wayland-0", "offscreen"},
+      {"xcb", std::nullopt, "wayland-0", "xcb"},
+  };
+  ::unsetenv("WAYLAND_SOCKET");
+  for (const Case& c : cases) {
+    put("QT_QPA_PLATFORM", c.platform);
+    put("DISPLAY", c.display);
+    put("WAYLAND_DISPLAY", c.waylandDisplay);
     ChooseDefaultPlatform();
     const char* now = std::getenv("QT_QPA_PLATFORM");
-    EXPECT_EQ(now ? std::string(now) : "(unset)", after)
-        << "before: " << before.value_or("(unset)");
+    EXPECT_EQ(now ? std::string(now) : "(unset)", c.after)
+        << "before: " << c.platform.value_or("(unset)") << ", DISPLAY "
+        << c.display.value_or("(unset)") << ", WAYLAND_DISPLAY "
+        << c.waylandDisplay.value_or("(unset)");
   }
-  ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+  for (std::size_t i = 0; i < std::size(names); ++i) put(names[i], before[i]);
 }
 
 // Qt is handed the program's name alone, so none of its command-line

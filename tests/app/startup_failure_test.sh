@@ -87,10 +87,11 @@ $(cat "$work/$1.err")"
 run nodisplay "$korvalt"
 expect_display_report nodisplay "Cannot open a display: DISPLAY is not set."
 
-# A Wayland display alone does not do: the program runs on X11 unless
-# QT_QPA_PLATFORM asks for Wayland.
-run waylandonly "$korvalt" WAYLAND_DISPLAY=wayland-0
-expect_display_report waylandonly "Cannot open a display: DISPLAY is not set."
+# A Wayland display alone: the program runs on Wayland, and checks that
+# display the same way.
+run waylandonly "$korvalt" WAYLAND_DISPLAY=korvalt-none
+expect_display_report waylandonly \
+  "Cannot open the Wayland display \"korvalt-none\": no compositor listens on $work/korvalt-none (No such file or directory)."
 
 # A DISPLAY that names no running server: the report names that display.
 n=90

@@ -2,7 +2,8 @@
 # The real korvalt program in an X server of its own (Xvfb with openbox), as
 # the desktop shell meets it: where the window opens, that an idle program
 # never wakes, that the command line changes nothing, and that a Wayland
-# session still gets the X11 window.
+# session still gets the X11 window, and that without a session bus the
+# program launches none.
 #
 #   shell_e2e.sh [program]   program: $KORVALT_BIN, else the argument
 #
@@ -13,7 +14,7 @@ x_test_name="shell e2e"
 x_test_timeout=fatal  # fail counts and goes on; a wait that times out ends the run
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
 x_test_program "${1:-}"
-require Xvfb openbox xdotool xprop xwininfo xwd xev
+require Xvfb openbox xdotool xprop xwininfo xwd xev dbus-launch
 skip_if_missing
 x_test_scratch
 
@@ -154,6 +155,10 @@ positions_from_mapping() {
 # --- a plain start: centred, then idle --------------------------------------
 start
 expect_centred "plain start"
+# The pictures are compiled in and read by Qt's own XPM reader: no
+# image-format plugin is loaded for them.
+plugins=$(grep -o '[^ ]*/imageformats/[^ ]*' "/proc/$program/maps" | sort -u || true)
+[ -z "$plugins" ] || fail "image-format plugins loaded at start-up: $(tr '\n' ' ' <<<"$plugins")"
 # The window opens where it stays: its frame is not moved once it is mapped.
 frame=$(frame_window)
 mapped_positions=$(positions_from_mapping "$frame")
@@ -200,6 +205,51 @@ expect_centred "start with arguments"
 [ "$(pixels)" = "$plain" ] || fail "the window with arguments looks different from the plain one"
 stop
 [ ! -s "$work/stderr" ] || fail "standard error with arguments: $(cat "$work/stderr")"
+
+# --- no session bus at all ------------------------------------------------------
+# Nothing announces a bus and none listens in XDG_RUNTIME_DIR: the program
+# runs without one, and launches none (dbus-launch would note a bus it
+# started for this display under $HOME/.dbus/session-bus).
+launched_buses() { cat "$HOME"/.dbus/session-bus/* 2>/dev/null | sed -n 's/^DBUS_SESSION_BUS_PID=//p' || true; }
+x_test_at_exit() {  # a bus launched for the program is ended with the test
+  local pid
+  for pid in $(launched_buses); do kill "$pid" 2>/dev/null || true; done
+}
+saved_bus=$DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS
+start
+stop
+export DBUS_SESSION_BUS_ADDRESS=$saved_bus
+buses=$(launched_buses)
+[ -z "$buses" ] || fail "without a session bus the program launched one (dbus-daemon $buses)"
+
+# --- a screen the X server does not have --------------------------------------
+# The server answers, but has screen 0 alone: the start fails with a report
+# that says so, before Qt is started.
+rc=0
+env -u QT_QPA_PLATFORM DISPLAY="${DISPLAY%.*}.5" timeout 30 "$bin" >"$work/screen.out" 2>"$work/screen.err" ||
+  rc=$?
+[ "$rc" -eq 1 ] || fail "DISPLAY ${DISPLAY%.*}.5: exit code $rc (expected 1)"
+grep -qxF "Cannot open the X display \"${DISPLAY%.*}.5\": the X server has no screen 5." \
+  "$work/screen.err" || fail "DISPLAY ${DISPLAY%.*}.5: the report reads: $(cat "$work/screen.err")"
+
+# --- no thread can be started -------------------------------------------------
+# Every new thread's stack (as large as the stack limit) is beyond the
+# address-space limit, as when memory is short. Qt only warns when a thread
+# it needs does not start, and waits for it for ever; the program reports
+# the failure and ends instead. The sanitizers' runtime needs more address
+# space than any such limit leaves, so an instrumented build skips this.
+if ! grep -qa __asan_init "$bin"; then
+  rc=0
+  (
+    ulimit -v 4000000 -s 8000000
+    exec env -u QT_QPA_PLATFORM timeout 30 "$bin" >"$work/thread.out" 2>"$work/thread.err"
+  ) || rc=$?
+  [ "$rc" -eq 1 ] || fail "no thread to be had: exit code $rc (expected 1; 124: it hung)"
+  grep -qE "^Exception EThreadError in module $(basename "$bin") at [0-9A-F]{8}\.\$" \
+    "$work/thread.err" && grep -qxF "A thread could not be started (Resource temporarily unavailable)." \
+    "$work/thread.err" || fail "no thread to be had: the report reads: $(cat "$work/thread.err")"
+fi
 
 # --- a Wayland session: the window still opens on X11 and is centred ---------
 start XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=korvalt-no-compositor

@@ -308,7 +308,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
   // 32 x 32, a 16-colour palette, every pixel opaque; a black border around
   // light grey, the generator's circle and leads in black.
   void icon() {
-    QImage image(QString::fromLatin1(korvalt::kKorvaltIconPath));
+    const QImage image = korvalt::KorvaltIconImage();
     QCOMPARE(image.size(), QSize(32, 32));
     QCOMPARE(image.colorCount(), 16);
     QVERIFY(!image.hasAlphaChannel());
@@ -465,7 +465,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
   // A hand-drawn 16 x 16 picture for title bars besides the 32 x 32 one:
   // the same symbol, the same colours.
   void smallIcon() {
-    QImage image(QString::fromLatin1(korvalt::kKorvaltSmallIconPath));
+    const QImage image = korvalt::KorvaltSmallIconImage();
     QCOMPARE(image.size(), QSize(16, 16));
     QCOMPARE(image.colorCount(), 16);
     QVERIFY(!image.hasAlphaChannel());
