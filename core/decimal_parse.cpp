@@ -254,7 +254,8 @@ Extended ParseDecimalText(std::string_view text) {
   ScannedText scanned;
   const bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
   ExtendedBits bits;
-  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]] return Extended(bits);
+  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]]
+    return Extended(bits);
   return ParseRareText(text, accepted, scanned);
 }
 
