@@ -1,0 +1,267 @@
+"use strict";
+// The page's behaviour: the keyboard rules of the desktop editions, the two
+// commands (run by the core in WebAssembly), the error boxes, the scaling to
+// a narrow screen. The controls, their order and names come from kLayout and
+// the markup, both written from the layout table. Numbers are never read,
+// computed or written here: the core does that through the boxes.
+
+const KorvaltPage = (() => {
+  const byId = (id) => document.getElementById(id);
+  const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+
+  let ready = false;
+  let focusBeforeBox = null;
+  let boxCopyText = "";
+
+  // UTF-8 in the core's memory to a string, by its length (a NUL is kept).
+  function fromUtf8(at, length) {
+    return decoder.decode(HEAPU8.subarray(at, at + length));
+  }
+
+  // Calls fn(at, length) with a copy of text as UTF-8 in the core's memory.
+  function withUtf8(text, fn) {
+    const bytes = encoder.encode(text);
+    const at = _malloc(bytes.length + 1);
+    try {
+      HEAPU8.set(bytes, at);
+      return fn(at, bytes.length);
+    } finally {
+      _free(at);
+    }
+  }
+
+  // The page's file name, as the address bar shows it decoded.
+  function fileName() {
+    const path = location.pathname;
+    const name = path.slice(path.lastIndexOf("/") + 1);
+    try {
+      return decodeURIComponent(name);
+    } catch (e) {
+      return name;
+    }
+  }
+
+  // The application's title from the page's file name: cut at its first
+  // ".", every character after the first lower-cased ("korvalt.html" gives
+  // "korvalt", "Korvalt.HTML" "Korvalt").
+  function title() {
+    let name = fileName();
+    const dot = name.indexOf(".");
+    if (dot >= 0) name = name.slice(0, dot);
+    const chars = Array.from(name);
+    return chars.map((c, i) => (i === 0 ? c : c.toLowerCase())).join("");
+  }
+
+  // The decimal separator of the browser's first language, read once.
+  function decimalSeparator() {
+    try {
+      const language = (navigator.languages && navigator.languages[0]) || navigator.language;
+      const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+      const decimal = parts.find((p) => p.type === "decimal");
+      return decimal ? decimal.value : ".";
+    } catch (e) {
+      return ".";
+    }
+  }
+
+  function boxText(name) {
+    return byId(name).value;
+  }
+
+  // The program writes a box as the desktop editions do: the caret at the
+  // start, nothing selected, the text shown from its first character.
+  function setBox(name, text) {
+    const box = byId(name);
+    box.value = text;
+    box.setSelectionRange(0, 0);
+    box.scrollLeft = 0;
+  }
+
+  // Tells a screen reader the results and the status after a command.
+  function announceResults() {
+    byId("announcer").textContent = kLayout.results
+      .map(([id, name]) => name + ": " + byId(id).value)
+      .join("; ");
+  }
+
+  function openBox(caption, fill, copyText) {
+    const box = byId("errorBox");
+    if (box.open) box.close();
+    byId("errorCaption").textContent = caption;
+    const text = byId("errorText");
+    text.textContent = "";
+    fill(text);
+    boxCopyText = caption + "\n" + copyText;
+    focusBeforeBox = document.activeElement;
+    box.showModal();
+    byId("errorOk").focus();
+  }
+
+  // An error's box: the user's own text is isolated, so that its direction
+  // controls cannot reorder the rest of the message.
+  function showError(before, user, after) {
+    openBox(
+      title(),
+      (text) => {
+        text.append(before);
+        if (user.length > 0) {
+          const isolated = document.createElement("bdi");
+          isolated.textContent = user;
+          text.append(isolated);
+        }
+        text.append(after);
+      },
+      before + user + after
+    );
+  }
+
+  function showFatal(caption, report) {
+    openBox(caption, (text) => text.append(report), report);
+  }
+
+  // Anything the script did not expect ends in the Application Error box.
+  function reportUnexpected(error) {
+    try {
+      const name = error && error.name ? String(error.name) : typeof error;
+      if (!ready) throw error;
+      withUtf8(name, (at, length) => _korvalt_report_script_error(at, length));
+    } catch (e) {
+      console.error(e);
+    }
+  }
+
+  function guarded(fn) {
+    return (...args) => {
+      try {
+        return fn(...args);
+      } catch (e) {
+        reportUnexpected(e);
+      }
+    };
+  }
+
+  function runCommand(command) {
+    if (!ready) return;
+    command();
+    announceResults();
+  }
+
+  function exit() {
+    // Browsers close only a tab that a script opened or that has no history;
+    // elsewhere the page leaves the calculator for an empty page, as an
+    // ended program leaves the screen.
+    window.close();
+    setTimeout(guarded(() => location.replace("about:blank")), 100);
+  }
+
+  function moveFocus(step) {
+    const order = kLayout.tabOrder;
+    const at = order.indexOf(document.activeElement && document.activeElement.id);
+    const next = at < 0 ? (step > 0 ? 0 : order.length - 1) : (at + step + order.length) % order.length;
+    byId(order[next]).focus();
+  }
+
+  function closeBox() {
+    byId("errorBox").close();
+  }
+
+  function onBoxKey(event) {
+    if (event.key === "Enter" || event.key === "Escape") {
+      event.preventDefault();
+      closeBox();
+    } else if (event.key === "Tab") {
+      event.preventDefault();
+      byId("errorOk").focus();
+    }
+    event.stopPropagation();
+  }
+
+  function onKey(event) {
+    if (byId("errorBox").open) {
+      onBoxKey(event);
+      return;
+    }
+    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    const active = document.activeElement;
+    switch (event.key) {
+      case "Tab":
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        event.preventDefault();
+        moveFocus(event.shiftKey ? -1 : 1);
+        return;
+      case "Enter":
+        event.preventDefault();
+        if (modified) return;
+        // A button with the focus clicks itself; anywhere else the default
+        // button takes the key.
+        if (active && active.tagName === "BUTTON") active.click();
+        else byId(kLayout.defaultButton).click();
+        return;
+      case "Escape":
+        event.preventDefault();
+        return;
+      case "a":
+      case "A":
+        // Ctrl+A selects a box's text; outside a box there is nothing to select.
+        if ((event.ctrlKey || event.metaKey) && !(active && active.tagName === "INPUT"))
+          event.preventDefault();
+        return;
+      default:
+    }
+  }
+
+  // With nothing selected, Ctrl+C in the error box copies the caption and
+  // the message.
+  function onCopy(event) {
+    if (!byId("errorBox").open || String(window.getSelection()) !== "") return;
+    event.clipboardData.setData("text/plain", boxCopyText);
+    event.preventDefault();
+  }
+
+  // On a screen narrower than the window the whole form is scaled down,
+  // keeping its proportions; it is never reflowed.
+  function fit() {
+    const scale = Math.min(1, document.documentElement.clientWidth / kLayout.width);
+    byId("window").style.transform = scale < 1 ? "scale(" + scale + ")" : "";
+    document.body.style.height = kLayout.height * scale + "px";
+  }
+
+  function start() {
+    withUtf8(decimalSeparator(), (separator, separatorLength) =>
+      withUtf8(fileName(), (module, moduleLength) =>
+        _korvalt_start(separator, separatorLength, module, moduleLength)
+      )
+    );
+    ready = true;
+    byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(_korvalt_calculate)));
+    byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
+    byId(kLayout.exit).addEventListener("click", guarded(exit));
+    byId("errorOk").addEventListener("click", guarded(closeBox));
+    byId("errorBox").addEventListener(
+      "close",
+      guarded(() => {
+        if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
+      })
+    );
+    document.addEventListener("keydown", guarded(onKey), true);
+    document.addEventListener("copy", guarded(onCopy));
+    byId(kLayout.tabOrder[0]).focus();
+    document.documentElement.dataset.ready = "true";
+  }
+
+  window.addEventListener("error", (event) => {
+    event.preventDefault();
+    reportUnexpected(event.error);
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    event.preventDefault();
+    reportUnexpected(event.reason);
+  });
+  window.addEventListener("resize", guarded(fit));
+  guarded(fit)();
+
+  return { fromUtf8, boxText, setBox, showError, showFatal, start: guarded(start) };
+})();
+
+var Module = { onRuntimeInitialized: KorvaltPage.start };

@@ -1,0 +1,165 @@
+// The core's side of the web page: the page's script calls these functions
+// for Calculate and Clear and at start; the commands read and write the
+// page's boxes through a GeneratorView, and every error is handed back to the
+// script as the text of the box that shows it. No number is read, computed or
+// written anywhere else.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "core/errors.hpp"
+#include "core/fatal_report.hpp"
+#include "core/generator_commands.hpp"
+#include "core/generator_view.hpp"
+#include "core/number_settings.hpp"
+#include "core/resources.hpp"
+#include "core/utf8.hpp"
+#include "ui/layout.hpp"
+
+// The page's script: a box's text by the control's name, a box's new text,
+// and the two kinds of error box. Texts cross as UTF-8 with their length, so
+// that a NUL inside a text is kept.
+// clang-format off
+EM_JS(char*, korvalt_page_box_text, (const char* name, std::size_t nameLength,
+                                     std::size_t* length), {
+  const text = KorvaltPage.boxText(KorvaltPage.fromUtf8(name, nameLength));
+  const bytes = new TextEncoder().encode(text);
+  const at = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, at);
+  HEAPU32[length >> 2] = bytes.length;
+  return at;
+});
+EM_JS(void, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,
+                                   std::size_t textLength), {
+  KorvaltPage.setBox(KorvaltPage.fromUtf8(name, nameLength), KorvaltPage.fromUtf8(text, textLength));
+});
+EM_JS(void, korvalt_page_show_error, (const char* text, std::size_t length, std::size_t userStart,
+                                      std::size_t userLength), {
+  KorvaltPage.showError(KorvaltPage.fromUtf8(text, userStart),
+                        KorvaltPage.fromUtf8(text + userStart, userLength),
+                        KorvaltPage.fromUtf8(text + userStart + userLength,
+                                             length - userStart - userLength));
+});
+EM_JS(void, korvalt_page_show_fatal, (const char* caption, std::size_t captionLength,
+                                      const char* text, std::size_t length), {
+  KorvaltPage.showFatal(KorvaltPage.fromUtf8(caption, captionLength),
+                        KorvaltPage.fromUtf8(text, length));
+});
+// clang-format on
+
+namespace korvalt {
+
+namespace {
+
+std::string_view NameOf(Control c) { return RowOf(c).name; }
+
+class PageView final : public GeneratorView {
+ public:
+  std::string InputText(Parameter parameter) const override {
+    const std::string_view name = NameOf(BoxOf(parameter));
+    std::size_t length = 0;
+    char* text = korvalt_page_box_text(name.data(), name.size(), &length);
+    std::string copy(text, length);
+    std::free(text);
+    return copy;
+  }
+  void SetOutputText(OutputBox box, const std::string& text) override {
+    const std::string_view name = NameOf(BoxOf(box));
+    korvalt_page_set_box(name.data(), name.size(), text.data(), text.size());
+  }
+};
+
+// Where the typed text stands in a conversion error's message, in bytes:
+// after the template's part before "%s", up to its part after it (or to the
+// end, when the message was cut short).
+struct Span {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+Span ConversionArgument(std::string_view message) {
+  const std::string_view templ = LoadResourceString(kSConvertErrorTemplate);
+  const std::size_t at = templ.find("%s");
+  if (at == std::string_view::npos) return {};
+  const std::string_view before = templ.substr(0, at);
+  const std::string_view after = templ.substr(at + 2);
+  if (!message.starts_with(before)) return {};
+  const std::size_t end = message.size() >= before.size() + after.size() && message.ends_with(after)
+                              ? message.size() - after.size()
+                              : message.size();
+  return {before.size(), end - before.size()};
+}
+
+void ShowError(const std::string& message, Span user) {
+  const std::string text = ErrorReportText(message);
+  korvalt_page_show_error(text.data(), text.size(), user.start, user.length);
+}
+
+void ShowFatal(const std::string& text) {
+  const std::string_view caption = kFatalReportCaption;
+  korvalt_page_show_fatal(caption.data(), caption.size(), text.data(), text.size());
+}
+
+// The page's file name, as the Application Error report names its module.
+std::string moduleName;
+
+// Runs a command the way the desktop editions' guards do: a silent error
+// ends it, the program's errors are shown in the error box, anything else in
+// the Application Error box; the page goes on in every case.
+template <typename Command>
+void RunReported(Command command) noexcept {
+  try {
+    try {
+      PageView view;
+      command(view);
+    } catch (const EAbort&) {
+    } catch (const EConvertError& e) {
+      ShowError(e.Message(), ConversionArgument(e.Message()));
+    } catch (const Exception& e) {
+      ShowError(e.Message(), {});
+    } catch (...) {
+      ShowFatal(FatalReportText(std::current_exception(), moduleName, std::nullopt));
+    }
+  } catch (...) {
+    // Nothing is left to report with; the page goes on.
+  }
+}
+
+}  // namespace
+
+}  // namespace korvalt
+
+extern "C" {
+
+// Start: the decimal separator of the browser's language (UTF-8; one that is
+// not exactly one byte gives ".") and the page's file name.
+EMSCRIPTEN_KEEPALIVE void korvalt_start(const char* separator, std::size_t separatorLength,
+                                        const char* module, std::size_t moduleLength) {
+  korvalt::numberSettings.decimalSeparator = separatorLength == 1 ? separator[0] : '.';
+  korvalt::moduleName.assign(module, moduleLength);
+}
+
+EMSCRIPTEN_KEEPALIVE void korvalt_calculate() {
+  korvalt::RunReported([](korvalt::GeneratorView& view) { korvalt::RunCalculate(view); });
+}
+
+EMSCRIPTEN_KEEPALIVE void korvalt_clear() {
+  korvalt::RunReported([](korvalt::GeneratorView& view) { korvalt::RunClear(view); });
+}
+
+// The Application Error text of an error the page's script did not expect
+// (its class, e.g. "TypeError"): the same report as the core's own.
+EMSCRIPTEN_KEEPALIVE void korvalt_report_script_error(const char* className,
+                                                      std::size_t classLength) {
+  korvalt::RunReported([&](korvalt::GeneratorView&) {
+    korvalt::ShowFatal(korvalt::FatalReportText(
+        std::string_view(className, classLength),
+        korvalt::CutToChars(korvalt::moduleName, korvalt::kMaxModuleChars), std::nullopt, {}));
+  });
+}
+
+}  // extern "C"
