@@ -7,6 +7,9 @@
 //   korvalt_page_generator TEMPLATE STYLE SCRIPT FONT OUTPUT
 //   korvalt_page_generator --texts OUTPUT   (every text the window shows, for
 //                                            cutting the font to its glyphs)
+//   korvalt_page_generator --table OUTPUT   (the table as JSON, each place in
+//                                            the window's coordinates, for the
+//                                            page's tests)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -55,13 +58,14 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// A string as a JavaScript string literal (the texts are UTF-8, kept as they are).
+// A string as a JavaScript and JSON string literal (the texts are UTF-8,
+// kept as they are).
 std::string JsString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     if (c == '<') {
-      out += "\\x3c";  // never "</script>" inside the script
+      out += "\\u003c";  // never "</script>" inside the script
       continue;
     }
     out += c;
@@ -241,6 +245,51 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
   return text.replace(at, mark.size(), with);
 }
 
+const char* KindName(ControlKind k) {
+  switch (k) {
+    case ControlKind::Label: return "Label";
+    case ControlKind::CentredLabel: return "CentredLabel";
+    case ControlKind::GroupBox: return "GroupBox";
+    case ControlKind::Edit: return "Edit";
+    case ControlKind::Button: return "Button";
+    case ControlKind::GlyphButton: return "GlyphButton";
+  }
+  return "";
+}
+
+// The design layout with every place in the window's coordinates.
+std::string TableJson() {
+  const korvalt::WindowLayout& layout = korvalt::DesignLayout();
+  auto origin = [&](Parent p) {
+    const Control group = p == Parent::GroupBox1 ? Control::GroupBox1 : Control::GroupBox2;
+    return p == Parent::Window ? korvalt::ControlRect{} : layout[group].rect;
+  };
+  std::ostringstream json;
+  json << "{\"caption\":" << JsString(korvalt::kWindowCaption)
+       << ",\"width\":" << layout.clientWidth << ",\"height\":" << layout.clientHeight
+       << ",\"fontPixels\":" << layout.fontPixels << ",\"controls\":[";
+  const char* separator = "";
+  for (const ControlRow& c : layout.controls) {
+    const korvalt::ControlRect o = origin(c.parent);
+    json << separator << "{\"name\":" << JsString(c.name) << ",\"kind\":\"" << KindName(c.kind)
+         << "\",\"left\":" << o.left + c.rect.left << ",\"top\":" << o.top + c.rect.top
+         << ",\"width\":" << c.rect.width << ",\"height\":" << c.rect.height
+         << ",\"sizedToText\":" << (korvalt::IsSizedToText(c.kind) ? "true" : "false")
+         << ",\"text\":" << JsString(c.text)
+         << ",\"accessibleName\":" << JsString(korvalt::AccessibleNameOf(c.id))
+         << ",\"defaultButton\":" << (c.defaultButton ? "true" : "false") << "}";
+    separator = ",";
+  }
+  json << "],\"tabOrder\":[";
+  separator = "";
+  for (const Control c : korvalt::TabOrder()) {
+    json << separator << JsString(Name(c));
+    separator = ",";
+  }
+  json << "]}\n";
+  return json.str();
+}
+
 std::string AllTexts() {
   std::string texts = korvalt::kWindowCaption;
   for (const ControlRow& c : korvalt::DesignLayout().controls) {
@@ -258,9 +307,14 @@ int main(int argc, char** argv) {
       WriteFile(argv[2], AllTexts());
       return 0;
     }
+    if (argc == 3 && std::string_view(argv[1]) == "--table") {
+      WriteFile(argv[2], TableJson());
+      return 0;
+    }
     if (argc != 6) {
       std::cerr << "usage: korvalt_page_generator TEMPLATE STYLE SCRIPT FONT OUTPUT\n"
-                   "       korvalt_page_generator --texts OUTPUT\n";
+                   "       korvalt_page_generator --texts OUTPUT\n"
+                   "       korvalt_page_generator --table OUTPUT\n";
       return 2;
     }
     std::string page = ReadFile(argv[1]);
