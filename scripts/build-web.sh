@@ -27,14 +27,17 @@ done
 out=$(realpath -m "${KORVALT_WEB_BUILD_DIR:-build-web}")
 werror=${KORVALT_WERROR:-OFF}
 
-# The page generator runs on this machine: a build of its own, with no Qt.
+# The page generator runs on this machine: a build of its own, with no Qt;
+# the native command replay is what the WebAssembly one is compared with.
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR="$werror" \
   -DKORVALT_BUILD_GUI=OFF -DKORVALT_BUILD_TESTS=OFF -DKORVALT_BUILD_BENCHMARKS=OFF
-cmake --build "$out/host" --target korvalt_page_generator -j"$korvalt_jobs"
+cmake --build "$out/host" --target korvalt_page_generator korvalt_command_replay -j"$korvalt_jobs"
 
-# Debian's emscripten finds its JavaScript modules there when it links.
+# Debian's emscripten finds its JavaScript modules there when it links. Its
+# default emulator for the tests passes node an option Node 20 refuses.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR="$werror" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
   -DKORVALT_BUILD_GUI=OFF -DKORVALT_BUILD_BENCHMARKS=OFF \
   -DKORVALT_BUILD_TESTS="${KORVALT_BUILD_TESTS:-ON}" \
   -DKORVALT_PAGE_GENERATOR="$out/host/bin/korvalt_page_generator"

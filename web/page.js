@@ -11,6 +11,7 @@ const KorvaltPage = (() => {
   const encoder = new TextEncoder();
 
   let ready = false;
+  let scriptError = null;  // an error of a call from the core, reported after it
   let focusBeforeBox = null;
   let boxCopyText = "";
 
@@ -63,6 +64,27 @@ const KorvaltPage = (() => {
     } catch (e) {
       return ".";
     }
+  }
+
+  // Runs fn for the core: true when it succeeded; its error is kept for the
+  // report once the core has returned.
+  function fromCore(fn) {
+    try {
+      fn();
+      return true;
+    } catch (e) {
+      if (scriptError === null) scriptError = e;
+      return false;
+    }
+  }
+
+  // Calls into the core, then reports what failed in the script meanwhile.
+  function intoCore(fn) {
+    scriptError = null;
+    fn();
+    const failed = scriptError;
+    scriptError = null;
+    if (failed !== null) throw failed;
   }
 
   function boxText(name) {
@@ -125,7 +147,7 @@ const KorvaltPage = (() => {
     try {
       const name = error && error.name ? String(error.name) : typeof error;
       if (!ready) throw error;
-      withUtf8(name, (at, length) => _korvalt_report_script_error(at, length));
+      withUtf8(name, (at, length) => intoCore(() => _korvalt_report_script_error(at, length)));
     } catch (e) {
       console.error(e);
     }
@@ -143,7 +165,7 @@ const KorvaltPage = (() => {
 
   function runCommand(command) {
     if (!ready) return;
-    command();
+    intoCore(command);
     announceResults();
   }
 
@@ -261,7 +283,7 @@ const KorvaltPage = (() => {
   window.addEventListener("resize", guarded(fit));
   guarded(fit)();
 
-  return { fromUtf8, boxText, setBox, showError, showFatal, start: guarded(start) };
+  return { fromUtf8, fromCore, boxText, setBox, showError, showFatal, start: guarded(start) };
 })();
 
 var Module = { onRuntimeInitialized: KorvaltPage.start };

@@ -23,32 +23,37 @@
 
 // The page's script: a box's text by the control's name, a box's new text,
 // and the two kinds of error box. Texts cross as UTF-8 with their length, so
-// that a NUL inside a text is kept.
+// that a NUL inside a text is kept. An error of the script never enters the
+// WebAssembly code, whose catch-all would take it: the script keeps it for
+// its own report, and the call returns false.
 // clang-format off
-EM_JS(char*, korvalt_page_box_text, (const char* name, std::size_t nameLength,
-                                     std::size_t* length), {
-  const text = KorvaltPage.boxText(KorvaltPage.fromUtf8(name, nameLength));
-  const bytes = new TextEncoder().encode(text);
-  const at = _malloc(bytes.length + 1);
-  HEAPU8.set(bytes, at);
-  HEAPU32[length >> 2] = bytes.length;
-  return at;
+EM_JS(bool, korvalt_page_box_text, (const char* name, std::size_t nameLength, char** text,
+                                    std::size_t* length), {
+  return KorvaltPage.fromCore(() => {
+    const bytes = new TextEncoder().encode(
+        KorvaltPage.boxText(KorvaltPage.fromUtf8(name, nameLength)));
+    const at = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, at);
+    HEAPU32[text >> 2] = at;
+    HEAPU32[length >> 2] = bytes.length;
+  });
 });
-EM_JS(void, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,
+EM_JS(bool, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,
                                    std::size_t textLength), {
-  KorvaltPage.setBox(KorvaltPage.fromUtf8(name, nameLength), KorvaltPage.fromUtf8(text, textLength));
+  return KorvaltPage.fromCore(() => KorvaltPage.setBox(KorvaltPage.fromUtf8(name, nameLength),
+                                                       KorvaltPage.fromUtf8(text, textLength)));
 });
-EM_JS(void, korvalt_page_show_error, (const char* text, std::size_t length, std::size_t userStart,
+EM_JS(bool, korvalt_page_show_error, (const char* text, std::size_t length, std::size_t userStart,
                                       std::size_t userLength), {
-  KorvaltPage.showError(KorvaltPage.fromUtf8(text, userStart),
-                        KorvaltPage.fromUtf8(text + userStart, userLength),
-                        KorvaltPage.fromUtf8(text + userStart + userLength,
-                                             length - userStart - userLength));
+  return KorvaltPage.fromCore(() => KorvaltPage.showError(
+      KorvaltPage.fromUtf8(text, userStart),
+      KorvaltPage.fromUtf8(text + userStart, userLength),
+      KorvaltPage.fromUtf8(text + userStart + userLength, length - userStart - userLength)));
 });
-EM_JS(void, korvalt_page_show_fatal, (const char* caption, std::size_t captionLength,
+EM_JS(bool, korvalt_page_show_fatal, (const char* caption, std::size_t captionLength,
                                       const char* text, std::size_t length), {
-  KorvaltPage.showFatal(KorvaltPage.fromUtf8(caption, captionLength),
-                        KorvaltPage.fromUtf8(text, length));
+  return KorvaltPage.fromCore(() => KorvaltPage.showFatal(
+      KorvaltPage.fromUtf8(caption, captionLength), KorvaltPage.fromUtf8(text, length)));
 });
 // clang-format on
 
@@ -58,19 +63,27 @@ namespace {
 
 std::string_view NameOf(Control c) { return RowOf(c).name; }
 
+// Ends a command whose call into the script failed; the script reports it.
+struct ScriptFailed {};
+
+void Check(bool succeeded) {
+  if (!succeeded) throw ScriptFailed{};
+}
+
 class PageView final : public GeneratorView {
  public:
   std::string InputText(Parameter parameter) const override {
     const std::string_view name = NameOf(BoxOf(parameter));
+    char* text = nullptr;
     std::size_t length = 0;
-    char* text = korvalt_page_box_text(name.data(), name.size(), &length);
+    Check(korvalt_page_box_text(name.data(), name.size(), &text, &length));
     std::string copy(text, length);
     std::free(text);
     return copy;
   }
   void SetOutputText(OutputBox box, const std::string& text) override {
     const std::string_view name = NameOf(BoxOf(box));
-    korvalt_page_set_box(name.data(), name.size(), text.data(), text.size());
+    Check(korvalt_page_set_box(name.data(), name.size(), text.data(), text.size()));
   }
 };
 
@@ -96,12 +109,12 @@ Span ConversionArgument(std::string_view message) {
 
 void ShowError(const std::string& message, Span user) {
   const std::string text = ErrorReportText(message);
-  korvalt_page_show_error(text.data(), text.size(), user.start, user.length);
+  Check(korvalt_page_show_error(text.data(), text.size(), user.start, user.length));
 }
 
 void ShowFatal(const std::string& text) {
   const std::string_view caption = kFatalReportCaption;
-  korvalt_page_show_fatal(caption.data(), caption.size(), text.data(), text.size());
+  Check(korvalt_page_show_fatal(caption.data(), caption.size(), text.data(), text.size()));
 }
 
 // The page's file name, as the Application Error report names its module.
@@ -117,6 +130,7 @@ void RunReported(Command command) noexcept {
       PageView view;
       command(view);
     } catch (const EAbort&) {
+    } catch (const ScriptFailed&) {
     } catch (const EConvertError& e) {
       ShowError(e.Message(), ConversionArgument(e.Message()));
     } catch (const Exception& e) {
