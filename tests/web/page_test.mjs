@@ -336,6 +336,7 @@ describe("the error box", () => {
     await page.keyboard.press("Enter");
     assert.equal(await boxOpen(page), true);
     assert.equal(await focused(page), "errorOk");
+    await page.screenshot({ path: path.join(shots, "korvalt-error.png") });
     await page.keyboard.press("Tab");
     assert.equal(await focused(page), "errorOk", "the focus stays in the box");
     await page.keyboard.press("Enter");
