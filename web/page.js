@@ -16,8 +16,28 @@ const KorvaltPage = (() => {
   let boxCopyText = "";
 
   // UTF-8 in the core's memory to a string, by its length (a NUL is kept).
+  // Short ASCII texts (the control names, most results) skip the decoder,
+  // which costs more than the whole conversion.
   function fromUtf8(at, length) {
+    if (length <= 32) {
+      let text = "";
+      for (let i = at; i < at + length; ++i) {
+        const byte = HEAPU8[i];
+        if (byte >= 0x80) return decoder.decode(HEAPU8.subarray(at, at + length));
+        text += String.fromCharCode(byte);
+      }
+      return text;
+    }
     return decoder.decode(HEAPU8.subarray(at, at + length));
+  }
+
+  // A copy of text as UTF-8 in the core's memory, which the core frees:
+  // its address and length.
+  function toCore(text) {
+    const room = 3 * text.length + 1;  // the most UTF-8 a UTF-16 text needs
+    const at = _malloc(room);
+    const { written } = encoder.encodeInto(text, HEAPU8.subarray(at, at + room));
+    return [at, written];
   }
 
   // Calls fn(at, length) with a copy of text as UTF-8 in the core's memory.
@@ -270,6 +290,7 @@ const KorvaltPage = (() => {
     document.addEventListener("copy", guarded(onCopy));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
+    performance.mark("korvalt-ready");  // for the start-up figures
   }
 
   window.addEventListener("error", (event) => {
@@ -283,7 +304,7 @@ const KorvaltPage = (() => {
   window.addEventListener("resize", guarded(fit));
   guarded(fit)();
 
-  return { fromUtf8, fromCore, boxText, setBox, showError, showFatal, start: guarded(start) };
+  return { fromUtf8, toCore, fromCore, boxText, setBox, showError, showFatal, start: guarded(start) };
 })();
 
 var Module = { onRuntimeInitialized: KorvaltPage.start };

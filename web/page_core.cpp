@@ -30,12 +30,10 @@
 EM_JS(bool, korvalt_page_box_text, (const char* name, std::size_t nameLength, char** text,
                                     std::size_t* length), {
   return KorvaltPage.fromCore(() => {
-    const bytes = new TextEncoder().encode(
+    const [at, written] = KorvaltPage.toCore(
         KorvaltPage.boxText(KorvaltPage.fromUtf8(name, nameLength)));
-    const at = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, at);
     HEAPU32[text >> 2] = at;
-    HEAPU32[length >> 2] = bytes.length;
+    HEAPU32[length >> 2] = written;
   });
 });
 EM_JS(bool, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,

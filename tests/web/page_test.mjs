@@ -10,6 +10,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -140,6 +141,28 @@ describe("the window", () => {
     assert.ok(Math.abs(got.eMWidth - controlOf.eM.width * scale) < 0.5);
     await page.locator("#window").screenshot({ path: path.join(shots, "korvalt-phone.png") });
     await page.context().close();
+  });
+});
+
+describe("loading", () => {
+  test("from a static server the page asks for nothing but itself", async () => {
+    const server = http.createServer((request, response) => {
+      response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+      fs.createReadStream(pagePath).pipe(response);
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const context = await browser.newContext();
+    const requests = [];
+    context.on("request", (r) => requests.push(r.url()));
+    const page = await context.newPage();
+    const url = `http://127.0.0.1:${server.address().port}/korvalt.html`;
+    await page.goto(url);
+    await page.waitForSelector("html[data-ready=true]");
+    await page.click("#" + defaultButton);
+    assert.equal(await page.inputValue("#eEd"), "1.909");
+    assert.deepEqual(requests.filter((u) => !u.startsWith("data:")), [url]);
+    await context.close();
+    server.close();
   });
 });
 
@@ -383,12 +406,28 @@ describe("the error box", () => {
 });
 
 describe("exit", () => {
-  test("Exit closes the page, or leaves it for an empty one", async () => {
+  // A tab that a script opened closes; one the user came to with a history
+  // is left for an empty page.
+  test("Exit closes a page a script opened", async () => {
+    const opener = await open();
+    const [page] = await Promise.all([
+      opener.context().waitForEvent("page"),
+      opener.evaluate(() => window.open(location.href)),
+    ]);
+    await page.waitForSelector("html[data-ready=true]");
+    const closed = page.waitForEvent("close");
+    await page.click("#bbExit", { noWaitAfter: true });
+    await closed;
+    assert.equal(page.isClosed(), true);
+    await opener.context().close();
+  });
+
+  test("Exit leaves a page the browser keeps open for an empty one", async () => {
     const page = await open();
-    const closed = page.waitForEvent("close", { timeout: 5000 }).then(() => "closed", () => "open");
-    await page.click("#bbExit", { noWaitAfter: true }).catch(() => {});
-    const state = await closed;
-    if (state === "open") assert.equal(page.url(), "about:blank");
+    assert.ok((await page.evaluate(() => history.length)) > 1);
+    await page.click("#bbExit");
+    await page.waitForURL("about:blank");
+    assert.equal(page.isClosed(), false);
     await page.context().close();
   });
 });
