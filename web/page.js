@@ -31,8 +31,8 @@ const KorvaltPage = (() => {
     return decoder.decode(HEAPU8.subarray(at, at + length));
   }
 
-  // A copy of text as UTF-8 in the core's memory, which the core frees:
-  // its address and length.
+  // A copy of text as UTF-8 in the core's memory, for the core or the
+  // caller to free: its address and length.
   function toCore(text) {
     const room = 3 * text.length + 1;  // the most UTF-8 a UTF-16 text needs
     const at = _malloc(room);
@@ -42,11 +42,9 @@ const KorvaltPage = (() => {
 
   // Calls fn(at, length) with a copy of text as UTF-8 in the core's memory.
   function withUtf8(text, fn) {
-    const bytes = encoder.encode(text);
-    const at = _malloc(bytes.length + 1);
+    const [at, length] = toCore(text);
     try {
-      HEAPU8.set(bytes, at);
-      return fn(at, bytes.length);
+      return fn(at, length);
     } finally {
       _free(at);
     }
