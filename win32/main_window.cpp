@@ -116,20 +116,22 @@ class BoxesView final : public korvalt::GeneratorView {
  public:
   explicit BoxesView(const TfGen& window) : window_(window) {}
 
-  std::string InputText(korvalt::Parameter parameter) const override {
+  std::string_view InputText(korvalt::Parameter parameter) const override {
     HWND edit = window_.ControlHandle(korvalt::BoxOf(parameter));
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(n));
-    return korvalt::win32::Narrow(text);
+    text_ = korvalt::win32::Narrow(text);
+    return text_;
   }
 
-  void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
+  void SetOutputText(korvalt::OutputBox box, std::string_view text) override {
     SetWindowTextW(window_.ControlHandle(korvalt::BoxOf(box)), Widen(text).c_str());
   }
 
  private:
   const TfGen& window_;
+  mutable std::string text_;  // the last text handed over
 };
 
 // The open-door glyph for the six states of a push button: the normal image
