@@ -70,19 +70,23 @@ void Check(bool succeeded) {
 
 class PageView final : public GeneratorView {
  public:
-  std::string InputText(Parameter parameter) const override {
+  // The text stays in the view until the next call, as the commands expect.
+  std::string_view InputText(Parameter parameter) const override {
     const std::string_view name = NameOf(BoxOf(parameter));
     char* text = nullptr;
     std::size_t length = 0;
     Check(korvalt_page_box_text(name.data(), name.size(), &text, &length));
-    std::string copy(text, length);
+    lastText_.assign(text, length);
     std::free(text);
-    return copy;
+    return lastText_;
   }
-  void SetOutputText(OutputBox box, const std::string& text) override {
+  void SetOutputText(OutputBox box, std::string_view text) override {
     const std::string_view name = NameOf(BoxOf(box));
     Check(korvalt_page_set_box(name.data(), name.size(), text.data(), text.size()));
   }
+
+ private:
+  mutable std::string lastText_;
 };
 
 // Where the typed text stands in a conversion error's message, in bytes:

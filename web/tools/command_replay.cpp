@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.hpp"
@@ -35,10 +36,10 @@ struct Case {
 class TextsView final : public korvalt::GeneratorView {
  public:
   explicit TextsView(const Case& c) : case_(c) {}
-  std::string InputText(korvalt::Parameter p) const override {
+  std::string_view InputText(korvalt::Parameter p) const override {
     return case_.texts[korvalt::IndexOf(p)];
   }
-  void SetOutputText(OutputBox box, const std::string& text) override {
+  void SetOutputText(OutputBox box, std::string_view text) override {
     outputs_[static_cast<std::size_t>(box)] = text;
   }
   std::string Result() const {
