@@ -94,6 +94,7 @@ try {
   const initial = path.join(work, "initial.txt");
   fs.writeFileSync(initial, ".\t6\t0.0003\t500\t0.25\t1\n");
   const nativeInitial = replayTime(native, initial, 100000);
+  const wasmInitial = replayTime(wasm, initial, 100000);
   const context = await browser.newContext({ locale: "en-US" });
   const tab = await context.newPage();
   await tab.goto("file://" + page);
@@ -114,8 +115,9 @@ try {
     return (${timeCalculate.toString()})();
   })()`);
   await context.close();
-  console.log("Calculate on the initial texts in Chromium:");
+  console.log("Calculate on the page's initial texts:");
   console.log(`  native x86-64 (no window)           ${nativeInitial.toFixed(0)} ns`);
+  console.log(`  WebAssembly under node (no window)  ${wasmInitial.toFixed(0)} ns   ratio ${(wasmInitial / nativeInitial).toFixed(2)}`);
   console.log(`  WebAssembly, texts from the script  ${coreNs.toFixed(0)} ns   ratio ${(coreNs / nativeInitial).toFixed(2)} (goal 3)`);
   console.log(`  the page's Calculate, its boxes too ${pageNs.toFixed(0)} ns   ratio ${(pageNs / nativeInitial).toFixed(2)}`);
 } finally {

@@ -17,26 +17,39 @@ const KorvaltPage = (() => {
 
   // UTF-8 in the core's memory to a string, by its length (a NUL is kept).
   // Short ASCII texts (the control names, most results) skip the decoder,
-  // which costs more than the whole conversion.
+  // which costs more than the whole conversion; the memory is looked up once
+  // a call (a global of the page, slow to reach).
   function fromUtf8(at, length) {
+    const heap = HEAPU8;
     if (length <= 32) {
       let text = "";
       for (let i = at; i < at + length; ++i) {
-        const byte = HEAPU8[i];
-        if (byte >= 0x80) return decoder.decode(HEAPU8.subarray(at, at + length));
+        const byte = heap[i];
+        if (byte >= 0x80) return decoder.decode(heap.subarray(at, at + length));
         text += String.fromCharCode(byte);
       }
       return text;
     }
-    return decoder.decode(HEAPU8.subarray(at, at + length));
+    return decoder.decode(heap.subarray(at, at + length));
   }
 
   // A copy of text as UTF-8 in the core's memory, for the core or the
-  // caller to free: its address and length.
+  // caller to free: its address and length. Short ASCII texts are copied
+  // by hand, for the same reason.
   function toCore(text) {
     const room = 3 * text.length + 1;  // the most UTF-8 a UTF-16 text needs
     const at = _malloc(room);
-    const { written } = encoder.encodeInto(text, HEAPU8.subarray(at, at + room));
+    const heap = HEAPU8;
+    if (text.length <= 32) {
+      let i = 0;
+      for (; i < text.length; ++i) {
+        const unit = text.charCodeAt(i);
+        if (unit >= 0x80) break;
+        heap[at + i] = unit;
+      }
+      if (i === text.length) return [at, i];
+    }
+    const { written } = encoder.encodeInto(text, heap.subarray(at, at + room));
     return [at, written];
   }
 
