@@ -375,7 +375,7 @@ describe("the error box", () => {
     await page.context().close();
   });
 
-  test("its text can be selected and copied", async () => {
+  test("its text can be selected, and copied with Ctrl+C", async () => {
     const page = await open();
     await setBox(page, "eS", "x");
     await page.click("#" + defaultButton);
@@ -387,6 +387,13 @@ describe("the error box", () => {
       return String(getSelection());
     });
     assert.equal(selected, "'x' is not a valid floating point value.");
+    // With nothing selected, Ctrl+C copies the caption and the message.
+    await page.evaluate(() => {
+      getSelection().removeAllRanges();
+      window.addEventListener("copy", (e) => (window.copied = e.clipboardData.getData("text/plain")));
+    });
+    await page.keyboard.press("Control+C");
+    assert.equal(await page.evaluate(() => window.copied), "korvalt\n'x' is not a valid floating point value.");
     await page.context().close();
   });
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -96,6 +97,16 @@ std::string Base64(std::string_view bytes) {
 }
 
 std::string Name(Control c) { return std::string(korvalt::RowOf(c).name); }
+
+// The group box a parent names, if it is one.
+std::optional<Control> GroupOf(Parent p) {
+  switch (p) {
+    case Parent::GroupBox1: return Control::GroupBox1;
+    case Parent::GroupBox2: return Control::GroupBox2;
+    case Parent::Window: break;
+  }
+  return std::nullopt;
+}
 
 // The glyph as an SVG picture of square pixels; transparent pixels are left out.
 std::string GlyphSvg() {
@@ -197,18 +208,13 @@ std::string ControlElement(const ControlRow& c, const std::string& children) {
 // The controls in the table's order; those inside a group within its element.
 std::string WindowMarkup() {
   const korvalt::WindowLayout& layout = korvalt::DesignLayout();
-  auto groupOf = [](Control c) {
-    return c == Control::GroupBox1   ? Parent::GroupBox1
-           : c == Control::GroupBox2 ? Parent::GroupBox2
-                                     : Parent::Window;
-  };
   std::string markup;
   for (const ControlRow& c : layout.controls) {
     if (c.parent != Parent::Window) continue;
     std::string children;
     if (c.kind == ControlKind::GroupBox) {
       for (const ControlRow& inner : layout.controls) {
-        if (inner.parent == groupOf(c.id)) children += ControlElement(inner, {});
+        if (GroupOf(inner.parent) == c.id) children += ControlElement(inner, {});
       }
     }
     markup += ControlElement(c, children) + "\n";
@@ -261,8 +267,8 @@ const char* KindName(ControlKind k) {
 std::string TableJson() {
   const korvalt::WindowLayout& layout = korvalt::DesignLayout();
   auto origin = [&](Parent p) {
-    const Control group = p == Parent::GroupBox1 ? Control::GroupBox1 : Control::GroupBox2;
-    return p == Parent::Window ? korvalt::ControlRect{} : layout[group].rect;
+    const std::optional<Control> group = GroupOf(p);
+    return group ? layout[*group].rect : korvalt::ControlRect{};
   };
   std::ostringstream json;
   json << "{\"caption\":" << JsString(korvalt::kWindowCaption)
