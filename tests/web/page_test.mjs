@@ -439,24 +439,47 @@ describe("exit", () => {
   });
 });
 
+// The accessibility node Chromium makes of the element a selector finds,
+// through the DevTools protocol.
+async function accessibleNode(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send("DOM.enable");
+    await cdp.send("Accessibility.enable");
+    const { root } = await cdp.send("DOM.getDocument", { depth: 0 });
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector });
+    const { nodes } = await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false });
+    return nodes[0];
+  } finally {
+    await cdp.detach();
+  }
+}
+
 describe("accessibility", () => {
   // Chromium's accessibility tree through the DevTools protocol: each
   // control's role and name.
   const roleOf = { Edit: "textbox", Button: "button", GlyphButton: "button", GroupBox: "group" };
   test("every box, button and group has its role and the table's name", async () => {
     const page = await open();
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send("DOM.enable");
-    await cdp.send("Accessibility.enable");
-    const { root } = await cdp.send("DOM.getDocument", { depth: 0 });
     for (const c of table.controls.filter((c) => roleOf[c.kind])) {
-      const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#" + c.name });
-      const { nodes } = await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false });
-      const node = nodes[0];
+      const node = await accessibleNode(page, "#" + c.name);
       assert.equal(node.ignored, false, c.name);
       assert.equal(node.role.value, roleOf[c.kind], c.name + " role");
       assert.equal(node.name.value, c.accessibleName, c.name + " name");
     }
+    await page.context().close();
+  });
+
+  test("the error box is a dialog named by its caption, described by its message", async () => {
+    const page = await open();
+    await setBox(page, "eB0", "x");
+    await page.click("#" + defaultButton);
+    const node = await accessibleNode(page, "#errorBox");
+    assert.equal(node.role.value, "dialog");
+    assert.equal(node.name.value, "korvalt");
+    assert.equal(node.description.value, "'x' is not a valid floating point value.");
+    const modal = node.properties.find((p) => p.name === "modal");
+    assert.equal(modal && modal.value.value, true);
     await page.context().close();
   });
 
