@@ -203,9 +203,9 @@ const KorvaltPage = (() => {
   function exit() {
     // Browsers close only a tab that a script opened or that has no history;
     // elsewhere the page leaves the calculator for an empty page, as an
-    // ended program leaves the screen.
+    // ended program leaves the screen, and Back brings it back.
     window.close();
-    setTimeout(guarded(() => location.replace("about:blank")), 100);
+    setTimeout(guarded(() => location.assign("about:blank")), 100);
   }
 
   function moveFocus(step) {

@@ -435,6 +435,8 @@ describe("exit", () => {
     await page.click("#bbExit");
     await page.waitForURL("about:blank");
     assert.equal(page.isClosed(), false);
+    await page.goBack();
+    await page.waitForSelector("html[data-ready=true]");
     await page.context().close();
   });
 });
