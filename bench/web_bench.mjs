@@ -110,7 +110,12 @@ try {
   // The core alone: the boxes replaced by plain texts for the run.
   const coreNs = await tab.evaluate(`(() => {
     const texts = Object.fromEntries(["eM", "eS", "eN", "eB0", "ef"].map((n) => [n, document.getElementById(n).value]));
-    KorvaltPage.boxText = (name) => texts[name];
+    let taken = "";
+    KorvaltPage.takeBoxText = (name) => 3 * (taken = texts[name]).length;
+    KorvaltPage.copyTakenText = (at, room) => {
+      for (let i = 0; i < taken.length; ++i) HEAPU8[at + i] = taken.charCodeAt(i);
+      return taken.length;
+    };
     KorvaltPage.setBox = () => {};
     return (${timeCalculate.toString()})();
   })()`);

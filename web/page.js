@@ -33,12 +33,13 @@ const KorvaltPage = (() => {
     return decoder.decode(heap.subarray(at, at + length));
   }
 
-  // A copy of text as UTF-8 in the core's memory, for the core or the
-  // caller to free: its address and length. Short ASCII texts are copied
-  // by hand, for the same reason.
-  function toCore(text) {
-    const room = 3 * text.length + 1;  // the most UTF-8 a UTF-16 text needs
-    const at = _malloc(room);
+  // The most UTF-8 bytes a string can need (three per UTF-16 unit).
+  const utf8Room = (text) => 3 * text.length;
+
+  // Writes text as UTF-8 into room bytes of the core's memory at `at`;
+  // returns the bytes written. Short ASCII texts are copied by hand, for the
+  // same reason.
+  function intoUtf8(text, at, room) {
     const heap = HEAPU8;
     if (text.length <= 32) {
       let i = 0;
@@ -47,10 +48,18 @@ const KorvaltPage = (() => {
         if (unit >= 0x80) break;
         heap[at + i] = unit;
       }
-      if (i === text.length) return [at, i];
+      if (i === text.length) return i;
     }
-    const { written } = encoder.encodeInto(text, heap.subarray(at, at + room));
-    return [at, written];
+    return encoder.encodeInto(text, heap.subarray(at, at + room)).written;
+  }
+
+  // A copy of text as UTF-8 in the core's memory, for the caller to free:
+  // its address and length.
+  function toCore(text) {
+    const room = utf8Room(text) + 1;
+    const at = _malloc(room);
+    if (at === 0) throw new RangeError("no memory for a text of " + text.length);
+    return [at, intoUtf8(text, at, room)];
   }
 
   // Calls fn(at, length) with a copy of text as UTF-8 in the core's memory.
@@ -116,6 +125,20 @@ const KorvaltPage = (() => {
     const failed = scriptError;
     scriptError = null;
     if (failed !== null) throw failed;
+  }
+
+  // A box's text for the core in two steps, so that the core makes the room
+  // for it (and reports, as any failed allocation, when it cannot): the room
+  // it needs, then the copy.
+  let takenText = "";
+  function takeBoxText(name) {
+    takenText = boxText(name);
+    return utf8Room(takenText);
+  }
+  function copyTakenText(at, room) {
+    const written = intoUtf8(takenText, at, room);
+    takenText = "";
+    return written;
   }
 
   function boxText(name) {
@@ -315,7 +338,7 @@ const KorvaltPage = (() => {
   window.addEventListener("resize", guarded(fit));
   guarded(fit)();
 
-  return { fromUtf8, toCore, fromCore, boxText, setBox, showError, showFatal, start: guarded(start) };
+  return { fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, showError, showFatal, start: guarded(start) };
 })();
 
 var Module = { onRuntimeInitialized: KorvaltPage.start };

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -21,19 +20,22 @@
 #include "core/utf8.hpp"
 #include "ui/layout.hpp"
 
-// The page's script: a box's text by the control's name, a box's new text,
-// and the two kinds of error box. Texts cross as UTF-8 with their length, so
-// that a NUL inside a text is kept. An error of the script never enters the
-// WebAssembly code, whose catch-all would take it: the script keeps it for
-// its own report, and the call returns false.
+// The page's script: a box's text by the control's name (its room, then
+// the copy), a box's new text, and the two kinds of error box. Texts cross
+// as UTF-8 with their length, so that a NUL inside a text is kept. An error
+// of the script never enters the WebAssembly code, whose catch-all would
+// take it: the script keeps it for its own report, and the call returns
+// false.
 // clang-format off
-EM_JS(bool, korvalt_page_box_text, (const char* name, std::size_t nameLength, char** text,
-                                    std::size_t* length), {
+EM_JS(bool, korvalt_page_take_box_text, (const char* name, std::size_t nameLength,
+                                         std::size_t* room), {
   return KorvaltPage.fromCore(() => {
-    const [at, written] = KorvaltPage.toCore(
-        KorvaltPage.boxText(KorvaltPage.fromUtf8(name, nameLength)));
-    HEAPU32[text >> 2] = at;
-    HEAPU32[length >> 2] = written;
+    HEAPU32[room >> 2] = KorvaltPage.takeBoxText(KorvaltPage.fromUtf8(name, nameLength));
+  });
+});
+EM_JS(bool, korvalt_page_copy_taken_text, (char* into, std::size_t room, std::size_t* written), {
+  return KorvaltPage.fromCore(() => {
+    HEAPU32[written >> 2] = KorvaltPage.copyTakenText(into, room);
   });
 });
 EM_JS(bool, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,
@@ -73,11 +75,12 @@ class PageView final : public GeneratorView {
   // The text stays in the view until the next call, as the commands expect.
   std::string_view InputText(Parameter parameter) const override {
     const std::string_view name = NameOf(BoxOf(parameter));
-    char* text = nullptr;
-    std::size_t length = 0;
-    Check(korvalt_page_box_text(name.data(), name.size(), &text, &length));
-    lastText_.assign(text, length);
-    std::free(text);
+    std::size_t room = 0;
+    Check(korvalt_page_take_box_text(name.data(), name.size(), &room));
+    lastText_.resize(room);  // std::bad_alloc for a text too long for the memory
+    std::size_t written = 0;
+    Check(korvalt_page_copy_taken_text(lastText_.data(), room, &written));
+    lastText_.resize(written);
     return lastText_;
   }
   void SetOutputText(OutputBox box, std::string_view text) override {
