@@ -1,0 +1,131 @@
+// Speed and size of the web page, in headless Chromium (Debian's
+// /usr/bin/chromium) and under node, all in one run. Not a test: run it
+// through bench/web.sh.
+//
+// 1. Start-up, RUNS times each, interleaved with a plain page of one
+//    <input>: navigation start to the first paint (the controls
+//    are in the page's markup, so that paint has them all), and to the first
+//    frame after the core is ready and the focus is on Calculate.
+// 2. The page's size.
+// 3. Calculate: the same random cases in the native core and in the
+//    WebAssembly core under node (korvalt_command_replay), and the page's own
+//    Calculate (its boxes read and written) in Chromium against the native
+//    core on the page's initial texts.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
+import { randomCases } from "../tests/web/command_cases.mjs";
+
+const require = createRequire(path.resolve("tests/web/package.json"));
+const { chromium } = require("playwright-core");
+
+const page = path.resolve(process.env.KORVALT_PAGE);
+const native = process.env.KORVALT_NATIVE_REPLAY;
+const wasm = process.env.KORVALT_WASM_REPLAY;
+const runs = Number(process.env.RUNS || 15);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "korvalt-bench-"));
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const best = (xs) => Math.min(...xs);
+const ms = (x) => x.toFixed(1) + " ms";
+
+async function startup(browser, file, readySelector) {
+  const context = await browser.newContext();
+  const tab = await context.newPage();
+  await tab.goto("file://" + file);
+  if (readySelector) await tab.waitForSelector(readySelector);
+  const times = await tab.evaluate(
+    () =>
+      new Promise((resolve) => {
+        new PerformanceObserver((list, observer) => {
+          const paint = list.getEntriesByName("first-paint")[0];
+          if (!paint) return;
+          observer.disconnect();
+          const ready = performance.getEntriesByName("korvalt-ready")[0];
+          if (!ready) return resolve({ paint: paint.startTime, ready: NaN });
+          // The first frame after ready: when it can be seen.
+          requestAnimationFrame((t) => resolve({ paint: paint.startTime, ready: t }));
+        }).observe({ type: "paint", buffered: true });
+      })
+  );
+  await context.close();
+  return times;
+}
+
+function replayTime(program, file, repeat) {
+  const args = program.endsWith(".js") ? [process.execPath, [program, file, String(repeat)]] : [program, [file, String(repeat)]];
+  const run = spawnSync(args[0], args[1], { encoding: "utf8", stdio: ["ignore", "ignore", "pipe"] });
+  return Number(/ns_per_calculate ([0-9.]+)/.exec(run.stderr)?.[1]);
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+});
+try {
+  const plain = path.join(work, "plain.html");
+  fs.writeFileSync(plain, '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>plain</title></head><body><input></body></html>\n');
+  await startup(browser, page, "html[data-ready=true]");  // warm-up, not counted
+  await startup(browser, plain);
+  const k = [], p = [];
+  for (let i = 0; i < runs; ++i) {
+    k.push(await startup(browser, page, "html[data-ready=true]"));
+    p.push(await startup(browser, plain));
+  }
+  console.log(`start-up, ${runs} runs each (median, best):`);
+  console.log(`  korvalt.html first paint             ${ms(median(k.map((x) => x.paint)))}, ${ms(best(k.map((x) => x.paint)))}`);
+  console.log(`  korvalt.html ready, next frame       ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
+  console.log(`  plain page first paint               ${ms(median(p.map((x) => x.paint)))}, ${ms(best(p.map((x) => x.paint)))}`);
+
+  const size = fs.statSync(page).size;
+  console.log(`size: ${size} bytes (${(size / 1024).toFixed(1)} KiB; goal 400 KB)`);
+
+  // The same cases for both builds of the core.
+  const cases = path.join(work, "cases.txt");
+  fs.writeFileSync(cases, randomCases(2000, 7).map((c) => c.join("\t")).join("\n") + "\n");
+  const nativeNs = replayTime(native, cases, 50);
+  const wasmNs = replayTime(wasm, cases, 50);
+  console.log("Calculate, 2000 random cases x 50:");
+  console.log(`  native x86-64         ${nativeNs.toFixed(0)} ns`);
+  console.log(`  WebAssembly (node 20) ${wasmNs.toFixed(0)} ns   ratio ${(wasmNs / nativeNs).toFixed(2)} (goal 3)`);
+
+  const initial = path.join(work, "initial.txt");
+  fs.writeFileSync(initial, ".\t6\t0.0003\t500\t0.25\t1\n");
+  const nativeInitial = replayTime(native, initial, 100000);
+  const wasmInitial = replayTime(wasm, initial, 100000);
+  const context = await browser.newContext({ locale: "en-US" });
+  const tab = await context.newPage();
+  await tab.goto("file://" + page);
+  await tab.waitForSelector("html[data-ready=true]");
+  const timeCalculate = () => {
+    const n = 20000;
+    for (let i = 0; i < 1000; ++i) _korvalt_calculate();  // warm-up
+    const start = performance.now();
+    for (let i = 0; i < n; ++i) _korvalt_calculate();
+    return ((performance.now() - start) * 1e6) / n;
+  };
+  const pageNs = await tab.evaluate(timeCalculate);
+  // The core alone: the boxes replaced by plain texts for the run.
+  const coreNs = await tab.evaluate(`(() => {
+    const texts = Object.fromEntries(["eM", "eS", "eN", "eB0", "ef"].map((n) => [n, document.getElementById(n).value]));
+    let taken = "";
+    KorvaltPage.takeBoxText = (name) => 3 * (taken = texts[name]).length;
+    KorvaltPage.copyTakenText = (at, room) => {
+      for (let i = 0; i < taken.length; ++i) HEAPU8[at + i] = taken.charCodeAt(i);
+      return taken.length;
+    };
+    KorvaltPage.setBox = () => {};
+    return (${timeCalculate.toString()})();
+  })()`);
+  await context.close();
+  console.log("Calculate on the page's initial texts:");
+  console.log(`  native x86-64 (no window)           ${nativeInitial.toFixed(0)} ns`);
+  console.log(`  WebAssembly under node (no window)  ${wasmInitial.toFixed(0)} ns   ratio ${(wasmInitial / nativeInitial).toFixed(2)}`);
+  console.log(`  WebAssembly, texts from the script  ${coreNs.toFixed(0)} ns   ratio ${(coreNs / nativeInitial).toFixed(2)} (goal 3)`);
+  console.log(`  the page's Calculate, its boxes too ${pageNs.toFixed(0)} ns   ratio ${(pageNs / nativeInitial).toFixed(2)}`);
+} finally {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}

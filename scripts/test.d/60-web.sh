@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The web edition: builds the page with warnings as errors
+# (scripts/build-web.sh), runs the core's portable unit tests in WebAssembly
+# under node, compares the WebAssembly core's Calculate with the native one's
+# (tests/web/core_test.mjs), and tests the real page in headless Chromium
+# (tests/web/page_test.mjs), keeping its screenshots in the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+
+build=$(realpath -m "${KORVALT_WEB_BUILD_DIR:-build-web}")
+KORVALT_WEB_BUILD_DIR=$build KORVALT_WERROR=ON bash scripts/build-web.sh
+
+# The browser driver at the version of the lock file (from npm's cache when
+# it has it).
+(cd tests/web && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# The core's unit tests in WebAssembly. A page takes its decimal separator
+# from the browser's language, never from the environment's locale, so the
+# tests of that are left out.
+node "$build/wasm/bin/core_tests.js" --gtest_filter='-LocaleEnvironment.*' >"$work/core.log" 2>&1 ||
+  { status=1; cat "$work/core.log"; }
+korvalt_counts_add "$(grep -c '^\[       OK \]' "$work/core.log" || true)" \
+  "$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$work/core.log" || true)"
+tail -n 3 "$work/core.log"
+
+export KORVALT_NATIVE_REPLAY=$build/host/bin/korvalt_command_replay
+export KORVALT_WASM_REPLAY=$build/wasm/bin/korvalt_command_replay.js
+export KORVALT_PAGE=$build/korvalt.html KORVALT_LAYOUT=$build/wasm/layout.json
+export KORVALT_SCREENSHOTS=$build/screenshots
+node --test --test-reporter=tap tests/web/core_test.mjs tests/web/page_test.mjs >"$work/web.log" 2>&1 ||
+  { status=1; grep -B2 -A30 '^ *not ok' "$work/web.log" || cat "$work/web.log"; }
+passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/web.log")
+failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$work/web.log")
+[ -n "$passed$failed" ] || failed=1
+korvalt_counts_add "${passed:-0}" "${failed:-0}"
+grep -E '^# (tests|pass|fail)' "$work/web.log"
+echo "60-web: screenshots in $KORVALT_SCREENSHOTS"
+exit "$status"

@@ -1,0 +1,344 @@
+"use strict";
+// The page's behaviour: the keyboard rules of the desktop editions, the two
+// commands (run by the core in WebAssembly), the error boxes, the scaling to
+// a narrow screen. The controls, their order and names come from kLayout and
+// the markup, both written from the layout table. Numbers are never read,
+// computed or written here: the core does that through the boxes.
+
+const KorvaltPage = (() => {
+  const byId = (id) => document.getElementById(id);
+  const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+
+  let ready = false;
+  let scriptError = null;  // an error of a call from the core, reported after it
+  let focusBeforeBox = null;
+  let boxCopyText = "";
+
+  // UTF-8 in the core's memory to a string, by its length (a NUL is kept).
+  // Short ASCII texts (the control names, most results) skip the decoder,
+  // which costs more than the whole conversion; the memory is looked up once
+  // a call (a global of the page, slow to reach).
+  function fromUtf8(at, length) {
+    const heap = HEAPU8;
+    if (length <= 32) {
+      let text = "";
+      for (let i = at; i < at + length; ++i) {
+        const byte = heap[i];
+        if (byte >= 0x80) return decoder.decode(heap.subarray(at, at + length));
+        text += String.fromCharCode(byte);
+      }
+      return text;
+    }
+    return decoder.decode(heap.subarray(at, at + length));
+  }
+
+  // The most UTF-8 bytes a string can need (three per UTF-16 unit).
+  const utf8Room = (text) => 3 * text.length;
+
+  // Writes text as UTF-8 into room bytes of the core's memory at `at`;
+  // returns the bytes written. Short ASCII texts are copied by hand, for the
+  // same reason.
+  function intoUtf8(text, at, room) {
+    const heap = HEAPU8;
+    if (text.length <= 32) {
+      let i = 0;
+      for (; i < text.length; ++i) {
+        const unit = text.charCodeAt(i);
+        if (unit >= 0x80) break;
+        heap[at + i] = unit;
+      }
+      if (i === text.length) return i;
+    }
+    return encoder.encodeInto(text, heap.subarray(at, at + room)).written;
+  }
+
+  // A copy of text as UTF-8 in the core's memory, for the caller to free:
+  // its address and length.
+  function toCore(text) {
+    const room = utf8Room(text) + 1;
+    const at = _malloc(room);
+    if (at === 0) throw new RangeError("no memory for a text of " + text.length);
+    return [at, intoUtf8(text, at, room)];
+  }
+
+  // Calls fn(at, length) with a copy of text as UTF-8 in the core's memory.
+  function withUtf8(text, fn) {
+    const [at, length] = toCore(text);
+    try {
+      return fn(at, length);
+    } finally {
+      _free(at);
+    }
+  }
+
+  // The page's file name, as the address bar shows it decoded.
+  function fileName() {
+    const path = location.pathname;
+    const name = path.slice(path.lastIndexOf("/") + 1);
+    try {
+      return decodeURIComponent(name);
+    } catch (e) {
+      return name;
+    }
+  }
+
+  // The application's title from the page's file name: cut at its first
+  // ".", every character after the first lower-cased ("korvalt.html" gives
+  // "korvalt", "Korvalt.HTML" "Korvalt").
+  function title() {
+    let name = fileName();
+    const dot = name.indexOf(".");
+    if (dot >= 0) name = name.slice(0, dot);
+    const chars = Array.from(name);
+    return chars.map((c, i) => (i === 0 ? c : c.toLowerCase())).join("");
+  }
+
+  // The decimal separator of the browser's first language, read once.
+  function decimalSeparator() {
+    try {
+      const language = (navigator.languages && navigator.languages[0]) || navigator.language;
+      const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+      const decimal = parts.find((p) => p.type === "decimal");
+      return decimal ? decimal.value : ".";
+    } catch (e) {
+      return ".";
+    }
+  }
+
+  // Runs fn for the core: true when it succeeded; its error is kept for the
+  // report once the core has returned.
+  function fromCore(fn) {
+    try {
+      fn();
+      return true;
+    } catch (e) {
+      if (scriptError === null) scriptError = e;
+      return false;
+    }
+  }
+
+  // Calls into the core, then reports what failed in the script meanwhile.
+  function intoCore(fn) {
+    scriptError = null;
+    fn();
+    const failed = scriptError;
+    scriptError = null;
+    if (failed !== null) throw failed;
+  }
+
+  // A box's text for the core in two steps, so that the core makes the room
+  // for it (and reports, as any failed allocation, when it cannot): the room
+  // it needs, then the copy.
+  let takenText = "";
+  function takeBoxText(name) {
+    takenText = boxText(name);
+    return utf8Room(takenText);
+  }
+  function copyTakenText(at, room) {
+    const written = intoUtf8(takenText, at, room);
+    takenText = "";
+    return written;
+  }
+
+  function boxText(name) {
+    return byId(name).value;
+  }
+
+  // The program writes a box as the desktop editions do: the caret at the
+  // start, nothing selected, the text shown from its first character.
+  function setBox(name, text) {
+    const box = byId(name);
+    box.value = text;
+    box.setSelectionRange(0, 0);
+    box.scrollLeft = 0;
+  }
+
+  // Tells a screen reader the results and the status after a command.
+  function announceResults() {
+    byId("announcer").textContent = kLayout.results
+      .map(([id, name]) => name + ": " + byId(id).value)
+      .join("; ");
+  }
+
+  function openBox(caption, fill, copyText) {
+    const box = byId("errorBox");
+    if (box.open) box.close();
+    byId("errorCaption").textContent = caption;
+    const text = byId("errorText");
+    text.textContent = "";
+    fill(text);
+    boxCopyText = caption + "\n" + copyText;
+    focusBeforeBox = document.activeElement;
+    box.showModal();
+    byId("errorOk").focus();
+  }
+
+  // An error's box: the user's own text is isolated, so that its direction
+  // controls cannot reorder the rest of the message.
+  function showError(before, user, after) {
+    openBox(
+      title(),
+      (text) => {
+        text.append(before);
+        if (user.length > 0) {
+          const isolated = document.createElement("bdi");
+          isolated.textContent = user;
+          text.append(isolated);
+        }
+        text.append(after);
+      },
+      before + user + after
+    );
+  }
+
+  function showFatal(caption, report) {
+    openBox(caption, (text) => text.append(report), report);
+  }
+
+  // Anything the script did not expect ends in the Application Error box.
+  function reportUnexpected(error) {
+    try {
+      const name = error && error.name ? String(error.name) : typeof error;
+      if (!ready) throw error;
+      withUtf8(name, (at, length) => intoCore(() => _korvalt_report_script_error(at, length)));
+    } catch (e) {
+      console.error(e);
+    }
+  }
+
+  function guarded(fn) {
+    return (...args) => {
+      try {
+        return fn(...args);
+      } catch (e) {
+        reportUnexpected(e);
+      }
+    };
+  }
+
+  function runCommand(command) {
+    if (!ready) return;
+    intoCore(command);
+    announceResults();
+  }
+
+  function exit() {
+    // Browsers close only a tab that a script opened or that has no history;
+    // elsewhere the page leaves the calculator for an empty page, as an
+    // ended program leaves the screen, and Back brings it back.
+    window.close();
+    setTimeout(guarded(() => location.assign("about:blank")), 100);
+  }
+
+  function moveFocus(step) {
+    const order = kLayout.tabOrder;
+    const at = order.indexOf(document.activeElement && document.activeElement.id);
+    const next = at < 0 ? (step > 0 ? 0 : order.length - 1) : (at + step + order.length) % order.length;
+    byId(order[next]).focus();
+  }
+
+  function closeBox() {
+    byId("errorBox").close();
+  }
+
+  function onBoxKey(event) {
+    if (event.key === "Enter" || event.key === "Escape") {
+      event.preventDefault();
+      closeBox();
+    } else if (event.key === "Tab") {
+      event.preventDefault();
+      byId("errorOk").focus();
+    }
+    event.stopPropagation();
+  }
+
+  function onKey(event) {
+    if (byId("errorBox").open) {
+      onBoxKey(event);
+      return;
+    }
+    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    const active = document.activeElement;
+    switch (event.key) {
+      case "Tab":
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        event.preventDefault();
+        moveFocus(event.shiftKey ? -1 : 1);
+        return;
+      case "Enter":
+        event.preventDefault();
+        if (modified) return;
+        // A button with the focus clicks itself; anywhere else the default
+        // button takes the key.
+        if (active && active.tagName === "BUTTON") active.click();
+        else byId(kLayout.defaultButton).click();
+        return;
+      case "Escape":
+        event.preventDefault();
+        return;
+      case "a":
+      case "A":
+        // Ctrl+A selects a box's text; outside a box there is nothing to select.
+        if ((event.ctrlKey || event.metaKey) && !(active && active.tagName === "INPUT"))
+          event.preventDefault();
+        return;
+      default:
+    }
+  }
+
+  // With nothing selected, Ctrl+C in the error box copies the caption and
+  // the message.
+  function onCopy(event) {
+    if (!byId("errorBox").open || String(window.getSelection()) !== "") return;
+    event.clipboardData.setData("text/plain", boxCopyText);
+    event.preventDefault();
+  }
+
+  // On a screen narrower than the window the whole form is scaled down,
+  // keeping its proportions; it is never reflowed.
+  function fit() {
+    const scale = Math.min(1, document.documentElement.clientWidth / kLayout.width);
+    byId("window").style.transform = scale < 1 ? "scale(" + scale + ")" : "";
+    document.body.style.height = kLayout.height * scale + "px";
+  }
+
+  function start() {
+    withUtf8(decimalSeparator(), (separator, separatorLength) =>
+      withUtf8(fileName(), (module, moduleLength) =>
+        _korvalt_start(separator, separatorLength, module, moduleLength)
+      )
+    );
+    ready = true;
+    byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(_korvalt_calculate)));
+    byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
+    byId(kLayout.exit).addEventListener("click", guarded(exit));
+    byId("errorOk").addEventListener("click", guarded(closeBox));
+    byId("errorBox").addEventListener(
+      "close",
+      guarded(() => {
+        if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
+      })
+    );
+    document.addEventListener("keydown", guarded(onKey), true);
+    document.addEventListener("copy", guarded(onCopy));
+    byId(kLayout.tabOrder[0]).focus();
+    document.documentElement.dataset.ready = "true";
+    performance.mark("korvalt-ready");  // for the start-up figures
+  }
+
+  window.addEventListener("error", (event) => {
+    event.preventDefault();
+    reportUnexpected(event.error);
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    event.preventDefault();
+    reportUnexpected(event.reason);
+  });
+  window.addEventListener("resize", guarded(fit));
+  guarded(fit)();
+
+  return { fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, showError, showFatal, start: guarded(start) };
+})();
+
+var Module = { onRuntimeInitialized: KorvaltPage.start };

@@ -1,0 +1,338 @@
+// Writes the web page's shell from the layout table: every control as an
+// element whose id is the control's name, at its place and size at the design
+// density, with its text, colour, tab stop, default-button mark and
+// accessible name; the style, the behaviour script and the font are taken
+// from files and put inline, so that the page is one self-contained file.
+//
+//   korvalt_page_generator TEMPLATE STYLE SCRIPT FONT OUTPUT
+//   korvalt_page_generator --texts OUTPUT   (every text the window shows, for
+//                                            cutting the font to its glyphs)
+//   korvalt_page_generator --table OUTPUT   (the table as JSON, each place in
+//                                            the window's coordinates, for the
+//                                            page's tests)
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "ui/layout.hpp"
+
+namespace {
+
+// The Exit button's glyph, the same pixel art as the desktop editions'.
+#include "ui/icons/exit_door.xpm"
+
+using korvalt::Control;
+using korvalt::ControlKind;
+using korvalt::ControlRow;
+using korvalt::Parent;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+// Text for HTML element content and quoted attribute values.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A string as a JavaScript and JSON string literal (the texts are UTF-8,
+// kept as they are).
+std::string JsString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '<') {
+      out += "\\u003c";  // never "</script>" inside the script
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(v >> shift) & 63];
+  }
+  if (i < bytes.size()) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += kDigits[(v >> 18) & 63];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string Name(Control c) { return std::string(korvalt::RowOf(c).name); }
+
+// The group box a parent names, if it is one.
+std::optional<Control> GroupOf(Parent p) {
+  switch (p) {
+    case Parent::GroupBox1: return Control::GroupBox1;
+    case Parent::GroupBox2: return Control::GroupBox2;
+    case Parent::Window: break;
+  }
+  return std::nullopt;
+}
+
+// The glyph as an SVG picture of square pixels; transparent pixels are left out.
+std::string GlyphSvg() {
+  int width = 0, height = 0, colours = 0, chars = 0;
+  if (std::sscanf(door_xpm[0], "%d %d %d %d", &width, &height, &colours, &chars) != 4 || chars != 1)
+    throw std::runtime_error("the glyph is not a one-character XPM");
+  std::string colourOf[256];
+  for (int i = 1; i <= colours; ++i) {
+    const std::string_view line = door_xpm[i];
+    const auto c = line.find(" c ");
+    if (c == std::string_view::npos) throw std::runtime_error("an XPM colour without 'c'");
+    const std::string_view value = line.substr(c + 3);
+    colourOf[static_cast<unsigned char>(line[0])] = value == "None" ? "" : std::string(value);
+  }
+  std::ostringstream svg;
+  svg << "<svg class=\"glyph\" aria-hidden=\"true\" viewBox=\"0 0 " << width << ' ' << height
+      << "\" width=\"" << width << "\" height=\"" << height << "\" shape-rendering=\"crispEdges\">";
+  for (int y = 0; y < height; ++y) {
+    const std::string_view row = door_xpm[1 + colours + y];
+    for (int x = 0; x < width; ++x) {
+      const std::string& colour = colourOf[static_cast<unsigned char>(row[x])];
+      if (colour.empty()) continue;
+      svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"1\" height=\"1\" fill=\"" << colour
+          << "\"/>";
+    }
+  }
+  svg << "</svg>";
+  return svg.str();
+}
+
+// The place of every control, as the table gives it at the design density.
+std::string PlacementStyle(const korvalt::WindowLayout& layout) {
+  std::ostringstream css;
+  css << "#window{width:" << layout.clientWidth << "px;height:" << layout.clientHeight
+      << "px;font-size:" << layout.fontPixels << "px;line-height:" << korvalt::kDesignTextHeight
+      << "px}\n";
+  for (const ControlRow& c : layout.controls) {
+    css << '#' << c.name << "{left:" << c.rect.left << "px;top:" << c.rect.top << "px;";
+    // A caption beside a box is as wide as its text.
+    if (!korvalt::IsSizedToText(c.kind)) css << "width:" << c.rect.width << "px;";
+    css << "height:" << c.rect.height << "px";
+    if (korvalt::HasOwnFont(c.kind)) css << ";font-size:" << layout.ownFontPixels << "px";
+    if (c.colour) {
+      css << ";color:rgb(" << int{c.colour->red} << ',' << int{c.colour->green} << ','
+          << int{c.colour->blue} << ')';
+    }
+    css << "}\n";
+  }
+  return css.str();
+}
+
+std::string TabIndexAttribute(const ControlRow& c) {
+  // HTML visits positive tab indices first, in their order; the script wraps
+  // the cycle itself.
+  return c.tabIndex == korvalt::kNoTabStop ? std::string()
+                                           : " tabindex=\"" + std::to_string(c.tabIndex + 1) + "\"";
+}
+
+std::string ControlElement(const ControlRow& c, const std::string& children) {
+  const std::string id = std::string(c.name);
+  const std::string text = Escaped(c.text);
+  const std::string accessible = Escaped(korvalt::AccessibleNameOf(c.id));
+  switch (c.kind) {
+    case ControlKind::CentredLabel:
+      return "<div id=\"" + id + "\" class=\"heading\">" + text + "</div>";
+    case ControlKind::Label: {
+      // A caption names the box that points to it.
+      for (const ControlRow& box : korvalt::DesignLayout().controls) {
+        if (box.caption == c.id) {
+          return "<label id=\"" + id + "\" class=\"caption\" for=\"" + std::string(box.name) +
+                 "\">" + text + "</label>";
+        }
+      }
+      return "<div id=\"" + id + "\" class=\"caption\">" + text + "</div>";
+    }
+    case ControlKind::GroupBox:
+      return "<div id=\"" + id + "\" class=\"group\" role=\"group\" aria-labelledby=\"" + id +
+             "-title\"><div class=\"frame\"></div><span class=\"title\" id=\"" + id + "-title\">" +
+             text + "</span>" + children + "</div>";
+    case ControlKind::Edit: {
+      std::string named;
+      if (!c.caption && *korvalt::AccessibleNameOf(c.id) != '\0')
+        named = " aria-label=\"" + accessible + "\"";
+      return "<input id=\"" + id + "\" class=\"edit\" type=\"text\" value=\"" + text + "\"" +
+             TabIndexAttribute(c) + named +
+             " spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\">";
+    }
+    case ControlKind::Button:
+    case ControlKind::GlyphButton: {
+      const std::string glyph = c.kind == ControlKind::GlyphButton ? GlyphSvg() : "";
+      const std::string defaultMark = c.defaultButton ? " default" : "";
+      return "<button id=\"" + id + "\" class=\"button" + defaultMark + "\" type=\"button\"" +
+             TabIndexAttribute(c) + ">" + glyph + "<span>" + text + "</span></button>";
+    }
+  }
+  return {};
+}
+
+// The controls in the table's order; those inside a group within its element.
+std::string WindowMarkup() {
+  const korvalt::WindowLayout& layout = korvalt::DesignLayout();
+  std::string markup;
+  for (const ControlRow& c : layout.controls) {
+    if (c.parent != Parent::Window) continue;
+    std::string children;
+    if (c.kind == ControlKind::GroupBox) {
+      for (const ControlRow& inner : layout.controls) {
+        if (GroupOf(inner.parent) == c.id) children += ControlElement(inner, {});
+      }
+    }
+    markup += ControlElement(c, children) + "\n";
+  }
+  return markup;
+}
+
+// What the script needs of the table: the tab cycle, the default button,
+// each command's button, the boxes' captions for announcing results.
+std::string LayoutData() {
+  std::ostringstream js;
+  js << "const kLayout={tabOrder:[";
+  for (const Control c : korvalt::TabOrder()) js << JsString(Name(c)) << ',';
+  js << "],defaultButton:";
+  for (const ControlRow& c : korvalt::DesignLayout().controls) {
+    if (c.defaultButton) js << JsString(c.name);
+  }
+  js << ",calculate:" << JsString(Name(Control::bProcess))
+     << ",clear:" << JsString(Name(Control::bClear)) << ",exit:" << JsString(Name(Control::bbExit))
+     << ",results:[";
+  for (const korvalt::OutputBox box :
+       {korvalt::OutputBox::Ed, korvalt::OutputBox::E0, korvalt::OutputBox::Ready}) {
+    const Control c = korvalt::BoxOf(box);
+    js << '[' << JsString(Name(c)) << ',' << JsString(korvalt::AccessibleNameOf(c)) << "],";
+  }
+  js << "],width:" << korvalt::DesignLayout().clientWidth
+     << ",height:" << korvalt::DesignLayout().clientHeight << "};\n";
+  return js.str();
+}
+
+std::string Replaced(std::string text, std::string_view mark, const std::string& with) {
+  const auto at = text.find(mark);
+  if (at == std::string::npos) throw std::runtime_error("the template lacks " + std::string(mark));
+  return text.replace(at, mark.size(), with);
+}
+
+const char* KindName(ControlKind k) {
+  switch (k) {
+    case ControlKind::Label: return "Label";
+    case ControlKind::CentredLabel: return "CentredLabel";
+    case ControlKind::GroupBox: return "GroupBox";
+    case ControlKind::Edit: return "Edit";
+    case ControlKind::Button: return "Button";
+    case ControlKind::GlyphButton: return "GlyphButton";
+  }
+  return "";
+}
+
+// The design layout with every place in the window's coordinates.
+std::string TableJson() {
+  const korvalt::WindowLayout& layout = korvalt::DesignLayout();
+  auto origin = [&](Parent p) {
+    const std::optional<Control> group = GroupOf(p);
+    return group ? layout[*group].rect : korvalt::ControlRect{};
+  };
+  std::ostringstream json;
+  json << "{\"caption\":" << JsString(korvalt::kWindowCaption)
+       << ",\"width\":" << layout.clientWidth << ",\"height\":" << layout.clientHeight
+       << ",\"fontPixels\":" << layout.fontPixels << ",\"controls\":[";
+  const char* separator = "";
+  for (const ControlRow& c : layout.controls) {
+    const korvalt::ControlRect o = origin(c.parent);
+    json << separator << "{\"name\":" << JsString(c.name) << ",\"kind\":\"" << KindName(c.kind)
+         << "\",\"left\":" << o.left + c.rect.left << ",\"top\":" << o.top + c.rect.top
+         << ",\"width\":" << c.rect.width << ",\"height\":" << c.rect.height
+         << ",\"sizedToText\":" << (korvalt::IsSizedToText(c.kind) ? "true" : "false")
+         << ",\"text\":" << JsString(c.text)
+         << ",\"accessibleName\":" << JsString(korvalt::AccessibleNameOf(c.id))
+         << ",\"defaultButton\":" << (c.defaultButton ? "true" : "false") << "}";
+    separator = ",";
+  }
+  json << "],\"tabOrder\":[";
+  separator = "";
+  for (const Control c : korvalt::TabOrder()) {
+    json << separator << JsString(Name(c));
+    separator = ",";
+  }
+  json << "]}\n";
+  return json.str();
+}
+
+std::string AllTexts() {
+  std::string texts = korvalt::kWindowCaption;
+  for (const ControlRow& c : korvalt::DesignLayout().controls) {
+    texts += c.text;
+    texts += korvalt::AccessibleNameOf(c.id);
+  }
+  return texts + "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 3 && std::string_view(argv[1]) == "--texts") {
+      WriteFile(argv[2], AllTexts());
+      return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == "--table") {
+      WriteFile(argv[2], TableJson());
+      return 0;
+    }
+    if (argc != 6) {
+      std::cerr << "usage: korvalt_page_generator TEMPLATE STYLE SCRIPT FONT OUTPUT\n"
+                   "       korvalt_page_generator --texts OUTPUT\n"
+                   "       korvalt_page_generator --table OUTPUT\n";
+      return 2;
+    }
+    std::string page = ReadFile(argv[1]);
+    page = Replaced(page, "@CAPTION@", Escaped(korvalt::kWindowCaption));
+    page = Replaced(page, "@FONT@", Base64(ReadFile(argv[4])));
+    page = Replaced(page, "@STYLE@", ReadFile(argv[2]) + PlacementStyle(korvalt::DesignLayout()));
+    page = Replaced(page, "@WINDOW@", WindowMarkup());
+    page = Replaced(page, "@SCRIPT@", LayoutData() + ReadFile(argv[3]));
+    WriteFile(argv[5], page);
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "korvalt_page_generator: " << e.what() << '\n';
+    return 1;
+  }
+}
