@@ -77,3 +77,29 @@ function(korvalt_add_test name)
     endforeach()
   endif()
 endfunction()
+
+# korvalt_test_program(<variable> <target>): the program that a test script
+# runs for the executable <target>. That is its file; in a cross build it is
+# a launcher of the same name in emulated/ of the build tree, which executes
+# the emulator on it (in the same process, so the script starts it, waits for
+# it, signals it and finds its windows by process id as for a native one).
+# emulated/emulator PROGRAM [ARGUMENT...] runs any program of the target.
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " korvalt_emulator_command)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/emulated/emulator
+       CONTENT "#!/bin/sh\nexec ${korvalt_emulator_command} \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                        WORLD_READ WORLD_EXECUTE)
+endif()
+function(korvalt_test_program variable target)
+  if(NOT (CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR))
+    set(${variable} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    return()
+  endif()
+  set(launcher ${PROJECT_BINARY_DIR}/emulated/$<TARGET_FILE_NAME:${target}>)
+  file(GENERATE OUTPUT ${launcher}
+       CONTENT "#!/bin/sh\nexec ${PROJECT_BINARY_DIR}/emulated/emulator $<TARGET_FILE:${target}> \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                        WORLD_READ WORLD_EXECUTE)
+  set(${variable} ${launcher} PARENT_SCOPE)
+endfunction()

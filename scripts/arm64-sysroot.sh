@@ -18,6 +18,7 @@
 # lists, shlibs and symbols files), so that dpkg-shlibdeps --admindir can
 # compute an arm64 package's Depends from it.
 set -euo pipefail
+script=$(realpath "$0")
 cd "$(dirname "$0")/.."
 
 dir=$(realpath -m "${1:-build-arm64-sysroot}")
@@ -39,7 +40,8 @@ packages=(
 apt_dir=$dir/apt
 root=$dir/root
 stamp=$dir/root.stamp
-want_stamp=$(printf '%s\n' "$arch" "$mirror" "${packages[@]}" | sha256sum | cut -d' ' -f1)
+# The root is made anew when the package list or this script changes.
+want_stamp=$( (printf '%s\n' "$arch" "$mirror" "${packages[@]}"; cat "$script") | sha256sum | cut -d' ' -f1)
 
 if [ -d "$root" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$want_stamp" ] &&
    [ "${KORVALT_SYSROOT_UPDATE:-}" != 1 ]; then
@@ -72,7 +74,7 @@ apt_options=(
 )
 apt_get() { apt-get -q "${apt_options[@]}" "$@"; }
 
-if [ "${KORVALT_SYSROOT_UPDATE:-}" = 1 ] || ! ls "$apt_dir"/lists/*_Packages >/dev/null 2>&1; then
+if [ "${KORVALT_SYSROOT_UPDATE:-}" = 1 ] || ! compgen -G "$apt_dir/lists/*_Packages*" >/dev/null; then
   echo "arm64-sysroot: reading Debian 12's $arch package indices"
   apt_get update >"$dir/update.log" 2>&1 || { cat "$dir/update.log" >&2; exit 1; }
 fi
@@ -92,6 +94,8 @@ grep -E '^(Get|Need to get)' "$dir/download.log" | tail -n 1 || true
 rm -rf "$root.new"
 mkdir -p "$root.new/var/lib/dpkg/info"
 db=$root.new/var/lib/dpkg
+echo "$arch" >"$db/arch"    # a foreign architecture to the host's dpkg
+echo 1 >"$db/info/format"  # the multiarch layout: pkg:arch.list and so on
 while read -r name version; do
   file_version=${version//:/%3a}
   debs=("$apt_dir"/cache/archives/"${name}_${file_version}"_{"$arch",all}.deb)
@@ -99,9 +103,11 @@ while read -r name version; do
   for candidate in "${debs[@]}"; do [ -f "$candidate" ] && deb=$candidate; done
   [ -n "$deb" ] || { echo "arm64-sysroot: no downloaded package for $name $version" >&2; exit 1; }
   dpkg-deb -x "$deb" "$root.new"
-  package_arch=$(dpkg-deb --field "$deb" Architecture)
+  # dpkg names the files of a Multi-Arch: same package with its architecture.
   key=$name
-  [ "$package_arch" = all ] || key=$name:$package_arch
+  if [ "$(dpkg-deb --field "$deb" Multi-Arch)" = same ]; then
+    key=$name:$(dpkg-deb --field "$deb" Architecture)
+  fi
   { dpkg-deb --field "$deb"; echo "Status: install ok installed"; echo; } >>"$db/status"
   # File lists name the paths as they are in the finished root on the host,
   # the form in which dpkg-shlibdeps finds the libraries.
