@@ -55,7 +55,7 @@ QString ApplicationTitle();
 
 // Makes ShowErrorReport the reporter of the guard around every handler.
 // Processor faults need nothing here: they stay masked, and the arithmetic
-// checks the x87 status word where it ends (see app/fpu_mode.hpp).
+// reports its own faults as errors (see ResetFpuMode in core/fpu.hpp).
 void PrepareErrorMachinery() noexcept;
 
 // Chooses the default platform, then creates the application object with

@@ -5,7 +5,7 @@
 
 #include "app/application.hpp"
 #include "app/fatal_report.hpp"
-#include "app/fpu_mode.hpp"
+#include "core/fpu.hpp"
 #include "core/number_settings.hpp"
 #include "core/throw_address.hpp"
 

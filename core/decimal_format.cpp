@@ -2,7 +2,7 @@
 
 #include "core/extended_bits.hpp"
 #include "core/extended_rounding.hpp"
-#include "core/fpu.hpp"
+#include "core/extended_arithmetic.hpp"
 #include "core/number_settings.hpp"
 #include "core/powers_of_ten.hpp"
 
@@ -20,18 +20,19 @@ constexpr int ClampPrecision(int precision) {
 }
 
 Extended PowerOfTen(unsigned a) noexcept {
-  return a <= kLargestExactPowerOfTen ? kExactPowersOfTen[a] : PowerOfTenFromTables(a);
+  return a <= kLargestExactPowerOfTen ? kExactPowersOfTen[a] : PowerOfTenFromTables(a).value;
 }
 
-// m * 10^s. A factor above the extended range (s beyond 4932, only for
-// magnitudes near the smallest normal value) is applied in two steps.
+// m * 10^s, each step rounded. A factor above the extended range (s beyond
+// 4932, only for magnitudes near the smallest normal value) is applied in
+// two steps.
 Extended ScaleByPowerOfTen(Extended m, int s) noexcept {
-  if (s < 0) return m / PowerOfTen(static_cast<unsigned>(-s));
+  if (s < 0) return Divide(m, PowerOfTen(static_cast<unsigned>(-s))).value;
   if (s > kLargestTablePower) {
-    m *= kLargePowersOfTen[9];
+    m = Multiply(m, kLargePowersOfTen[9]).value;
     s -= kLargestTablePower;
   }
-  return m * PowerOfTen(static_cast<unsigned>(s));
+  return Multiply(m, PowerOfTen(static_cast<unsigned>(s))).value;
 }
 
 // floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
@@ -45,8 +46,9 @@ constexpr int FloorLog10OfPowerOfTwo(int b) {
 
 // The 18-digit integer of |v| = significand * 2^(b - 63) and its exponent E,
 // before the 10^18 carry: from 10^17 up to 10^18 inclusive. Two ways give
-// the same bits: integer arithmetic where the power 10^(18-E) is exact
-// (|18-E| <= 27, magnitudes from about 1E-10 to 1E45), else the x87.
+// the same bits: exact integer scaling where the power 10^(18-E) is exact
+// (|18-E| <= 27, magnitudes from about 1E-10 to 1E45), else scaling by the
+// rounded powers of the tables.
 
 // 2^b <= |v| < 2^(b+1) puts E at floor(b log10 2) + 1 or one above; a pass
 // that finds the scaled value outside [10^17, 10^18] corrects E by one, so
@@ -90,35 +92,31 @@ bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
   return false;
 }
 
-std::uint64_t EighteenDigitsX87(Extended magnitude, int b, int* exponent) noexcept {
+// The same by scaling in the extended format with the rounded powers of the
+// tables: for the magnitudes where 10^(18-E) is not exact.
+std::uint64_t EighteenDigitsScaled(Extended magnitude, int b, int* exponent) noexcept {
+  constexpr Extended kLow = FromUnsigned(kIntegerPowersOfTen[17]);
+  constexpr Extended kHigh = FromUnsigned(kIntegerPowersOfTen[18]);
   int e = FloorLog10OfPowerOfTwo(b) + 1;
-  std::uint64_t whole;
-  {
-    ScopedFpuMode mode(kConversionFpuControlWord);
-    OrderX87(magnitude, e);
-    Extended m = 0;
-    for (int pass = 0; pass < kEstimatePasses; ++pass) {
-      m = RoundToWhole(ScaleByPowerOfTen(magnitude, 18 - e));
-      if (m < 1e17L) {
-        --e;
-      } else if (m > 1e18L) {
-        ++e;
-      } else {
-        break;
-      }
+  Extended m;
+  for (int pass = 0; pass < kEstimatePasses; ++pass) {
+    m = RoundToWhole(ScaleByPowerOfTen(magnitude, 18 - e)).value;
+    if (IsLess(m, kLow)) {
+      --e;
+    } else if (IsGreater(m, kHigh)) {
+      ++e;
+    } else {
+      break;
     }
-    if (!(m >= 1e17L)) m = 1e17L;
-    if (!(m <= 1e18L)) m = 1e18L;
-    whole = static_cast<std::uint64_t>(WholeToInteger(m));
-    OrderX87(whole);
   }
+  if (IsLess(m, kLow)) m = kLow;
+  if (IsGreater(m, kHigh)) m = kHigh;
   *exponent = e;
-  return whole;
+  return static_cast<std::uint64_t>(ToInteger(m).value);
 }
 
-// The decimal form from the value's bits, for a caller whose exception flags
-// are clear; they are clear again on return.
-DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision, FpuFlagsClear) noexcept {
+// The decimal form from the value's bits.
+DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept {
   const int p = ClampPrecision(precision);
   DecimalForm form;
   // Zero and denormals, and (never passed by the program) infinities, NaNs
@@ -129,8 +127,8 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision, FpuFlagsC
   int e = 0;
   std::uint64_t digits = 0;
   if (!EighteenDigitsExact(bits.significand, b, &e, &digits)) {
-    digits =
-        EighteenDigitsX87(FromBits(ExtendedBits::Make(false, bits.significand, b - 63)), b, &e);
+    digits = EighteenDigitsScaled(Extended(ExtendedBits::Make(false, bits.significand, b - 63)), b,
+                                  &e);
   }
   if (digits == kIntegerPowersOfTen[18]) {
     digits = kIntegerPowersOfTen[17];
@@ -171,8 +169,7 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision, FpuFlagsC
 }  // namespace
 
 DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
-  const FpuFlagsClear flagsClear = ClearFpuFlags();
-  return DecimalFormOfBits(BitsOf(value), precision, flagsClear);
+  return DecimalFormOfBits(value.Bits(), precision);
 }
 
 std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
@@ -224,28 +221,15 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
   return out;
 }
 
-namespace {
-
-// Both stages from the bits; the two public entries share it inline.
-inline std::string FormatBits(const ExtendedBits& bits, int precision, FpuFlagsClear flagsClear) {
+std::string FormatSignificant(Extended value, int precision) {
+  const ExtendedBits& bits = value.Bits();
   if (bits.IsSpecial()) {
     if (!bits.IsInfinity()) return "NAN";
     return bits.IsNegative() ? "-INF" : "INF";
   }
   if (bits.BiasedExponent() != 0 && !bits.IsNormal()) return "NAN";  // an unnormal
-  return LayoutDecimalForm(DecimalFormOfBits(bits, precision, flagsClear), precision,
+  return LayoutDecimalForm(DecimalFormOfBits(bits, precision), precision,
                            numberSettings.decimalSeparator);
-}
-
-}  // namespace
-
-std::string FormatSignificant(ExtendedBits bits, int precision, FpuFlagsClear flagsClear) {
-  return FormatBits(bits, precision, flagsClear);
-}
-
-std::string FormatSignificant(Extended value, int precision) {
-  const FpuFlagsClear flagsClear = ClearFpuFlags();
-  return FormatBits(BitsOf(value), precision, flagsClear);
 }
 
 }  // namespace korvalt

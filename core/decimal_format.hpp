@@ -4,8 +4,6 @@
 #include <string>
 
 #include "core/extended.hpp"
-#include "core/extended_bits.hpp"
-#include "core/fpu.hpp"
 
 namespace korvalt {
 
@@ -25,13 +23,6 @@ DecimalForm MakeDecimalForm(Extended value, int precision) noexcept;
 std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator);
 
 // Both stages, with the separator of numberSettings. At most P + 8 characters.
-// Runs under the conversion mode where it needs the x87 and leaves the
-// caller's control word as it was and the exception flags clear.
 std::string FormatSignificant(Extended value, int precision);
-
-// The same, for a caller whose exception flags are clear, with the value
-// given as its bits: a value written as bits and loaded into the x87 at once
-// waits for the stores, which costs more than the rest of a short format.
-std::string FormatSignificant(ExtendedBits value, int precision, FpuFlagsClear);
 
 }  // namespace korvalt

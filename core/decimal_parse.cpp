@@ -6,7 +6,7 @@
 #include "core/errors.hpp"
 #include "core/extended_bits.hpp"
 #include "core/extended_rounding.hpp"
-#include "core/fpu.hpp"
+#include "core/extended_arithmetic.hpp"
 #include "core/number_settings.hpp"
 #include "core/powers_of_ten.hpp"
 #include "core/resources.hpp"
@@ -20,6 +20,14 @@ constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The largest exponent value a text may carry.
 constexpr std::uint32_t kMaxExponentValue = 4999;
+
+// A scaling power 10^a with a div 8 at 2^10 or more (a >= 8192) is beyond
+// the extended range.
+constexpr std::uint64_t kFactorOverflowPower = 8192;
+
+// The most significant digits whose whole number can stay below the largest
+// extended value, about 1.19E4932: 4933 digits (10^4932 fits, 10^4933 not).
+constexpr std::size_t kMostAccumulatedDigits = 4933;
 
 // What the syntax pass learns about an accepted text. The digits of the
 // integer and fraction parts stay in the text; the leading ones, as many as
@@ -59,12 +67,14 @@ bool ScanText(std::string_view text, char separator, ScannedText* out) {
   // head always holds a leading run of the digits.
   std::uint64_t head = 0;
   std::size_t headDigits = 0;
+  std::size_t significantDigits = 0;  // from the first nonzero digit on
   auto readDigits = [&] {
     for (; i < n && IsDigit(s[i]); ++i) {
       if (head <= kHeadLimit) {
         head = head * 10 + (s[i] - '0');
         ++headDigits;
       }
+      if (significantDigits != 0 || s[i] != '0') ++significantDigits;
     }
   };
   out->intBegin = i;
@@ -103,62 +113,75 @@ bool ScanText(std::string_view text, char separator, ScannedText* out) {
   if (i != n) return false;
 
   out->exponent = e;
+  // Texts that are sure to be rejected, found before the per-digit work
+  // that would only find it out: digits that as one whole number are at
+  // least 10^4933, above the largest extended value (the accumulator
+  // overflows whatever its roundings), and a combined exponent so low that
+  // the scaling factor overflows after the first step.
+  if (significantDigits > kMostAccumulatedDigits) return false;
+  if (e <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) return false;
   return true;
 }
 
-// Feeds the digits [i, end) into v, one rounded multiply and add each.
-Extended AccumulateDigits(Extended v, const unsigned char* s, std::size_t i,
-                          std::size_t end) noexcept {
-  for (; i < end; ++i) {
-    v = v * 10;
-    v = v + static_cast<int>(s[i] - '0');
+// v and the conditions its operations met so far.
+struct Accumulator {
+  Extended v;
+  Conditions conditions = 0;
+
+  void Take(Rounded r) noexcept {
+    v = r.value;
+    conditions = static_cast<Conditions>(conditions | r.conditions);
   }
-  return v;
+};
+
+// Feeds the digits [i, end) into v, one rounded multiply and add each.
+void AccumulateDigits(Accumulator& a, const unsigned char* s, std::size_t i,
+                      std::size_t end) noexcept {
+  constexpr Extended kTen = FromUnsigned(10);
+  for (; i < end; ++i) {
+    a.Take(Multiply(a.v, kTen));
+    a.Take(AddSameSign(a.v, FromUnsigned(s[i] - '0')));
+  }
 }
 
 // The value of a scanned text; false on overflow or an invalid operation.
-// Runs under the conversion mode, which the caller has set up.
-bool ConvertScanned(std::string_view text, ScannedText t, ScopedFpuMode& mode, Extended* result) {
-  // Everything below reads t through memory after this point, so no
-  // arithmetic can be hoisted above the mode switch.
-  OrderX87(t);
+bool ConvertScanned(std::string_view text, const ScannedText& t, ExtendedBits* result) noexcept {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
 
-  Extended v = static_cast<Extended>(t.head);
+  Accumulator a{FromUnsigned(t.head)};
   std::size_t skip = t.headDigits;
   const std::size_t intCount = t.intEnd - t.intBegin;
   if (skip < intCount) {
-    v = AccumulateDigits(v, s, t.intBegin + skip, t.intEnd);
+    AccumulateDigits(a, s, t.intBegin + skip, t.intEnd);
     skip = 0;
   } else {
     skip -= intCount;
   }
-  v = AccumulateDigits(v, s, t.fracBegin + skip, t.fracEnd);
+  AccumulateDigits(a, s, t.fracBegin + skip, t.fracEnd);
 
   bool factorOverflow = false;
   std::int64_t e = t.exponent;
   if (e > kLargestTablePower) {
-    v = v * kLargePowersOfTen[9];
+    a.Take(Multiply(a.v, kLargePowersOfTen[9]));
     e -= kLargestTablePower;
   } else if (e < -kLargestTablePower) {
-    v = v / kLargePowersOfTen[9];
+    a.Take(Divide(a.v, kLargePowersOfTen[9]));
     e += kLargestTablePower;
   }
   if (e != 0) {
-    const std::uint64_t a = e < 0 ? -static_cast<std::uint64_t>(e) : e;
-    if (a >= 8192) {
+    const std::uint64_t magnitude = e < 0 ? -static_cast<std::uint64_t>(e) : e;
+    if (magnitude >= kFactorOverflowPower) {
       factorOverflow = true;  // a div 8 has a bit at position 10 or higher
     } else {
-      const Extended p = PowerOfTenFromTables(static_cast<unsigned>(a));
-      v = e > 0 ? v * p : v / p;
+      const Rounded p = PowerOfTenFromTables(static_cast<unsigned>(magnitude));
+      a.conditions = static_cast<Conditions>(a.conditions | p.conditions);
+      a.Take(e > 0 ? Multiply(a.v, p.value) : Divide(a.v, p.value));
     }
   }
-  if (t.negative) v = -v;
+  if (t.negative) a.v = Negate(a.v);
 
-  OrderX87(v);  // every operation above is done before the flags are read
-  const std::uint16_t flags = mode.TakeFlags();
-  *result = v;
-  return !factorOverflow && (flags & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0;
+  *result = a.v.Bits();
+  return !factorOverflow && (a.conditions & (kOverflowCondition | kInvalidCondition)) == 0;
 }
 
 // The common case: every digit fits the 64-bit head and the combined
@@ -199,45 +222,14 @@ std::string_view TrimmedBlanks(std::string_view text) noexcept {
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear) {
+Extended ParseDecimalText(std::string_view text) {
   ScannedText scanned;
   bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
   ExtendedBits bits;
-  // No x87 work on this path: the flags stay clear and the caller's mode
-  // does not matter.
-  if (accepted && ConvertCommonCase(scanned, &bits)) return bits;
-  Extended value = 0;
-  if (accepted) {
-    // Saves the caller's control word and loads the conversion mode; on
-    // leaving the block clears the flags and restores the caller's word,
-    // before any error is raised.
-    ScopedFpuMode mode(kConversionFpuControlWord);
-    accepted = ConvertScanned(text, scanned, mode, &value);
-  }
+  if (accepted && ConvertCommonCase(scanned, &bits)) return Extended(bits);
+  if (accepted) accepted = ConvertScanned(text, scanned, &bits);
   if (!accepted) RaiseConvertError(text);
-  return BitsOf(value);
-}
-
-namespace {
-
-// The value of the bits in an x87 register. Built in memory from its two
-// parts, a value is loaded only once both stores have drained; a whole number
-// below 2^63 instead goes through one 64-bit integer, which the load takes
-// straight from the store. Converting an integer (fild) is exact and raises
-// no flag, whatever the precision control.
-Extended ToExtended(ExtendedBits bits) noexcept {
-  const int x = bits.Exponent();
-  if (bits.IsNormal() && x >= 0 && x <= 62 && (bits.significand << (x + 1)) == 0) {
-    const auto whole = static_cast<std::int64_t>(bits.significand >> (63 - x));
-    return static_cast<Extended>(bits.IsNegative() ? -whole : whole);
-  }
-  return FromBits(bits);
-}
-
-}  // namespace
-
-Extended ParseDecimalText(std::string_view text) {
-  return ToExtended(ParseDecimalBits(text, ClearFpuFlags()));
+  return Extended(bits);
 }
 
 }  // namespace korvalt

@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include "core/extended.hpp"
-#include "core/extended_bits.hpp"
-#include "core/fpu.hpp"
 
 namespace korvalt {
 
@@ -18,14 +16,8 @@ std::string_view TrimmedBlanks(std::string_view text) noexcept;
 
 // Converts the whole text, or raises EConvertError with the message
 // "'<text>' is not a valid floating point value" (cut to 1023 characters).
-// Runs under the conversion floating-point mode and leaves the caller's
-// control word as it was and the x87 exception flags clear.
+// The arithmetic is the extended format's, in integer code: no processor
+// floating-point state is read or changed.
 Extended ParseDecimalText(std::string_view text);
-
-// The same conversion for a caller whose exception flags are clear (they are
-// clear again on return), with the value handed back as its bits: the common
-// texts are converted in integer arithmetic, and their value reaches the x87
-// only when the caller computes with it.
-ExtendedBits ParseDecimalBits(std::string_view text, FpuFlagsClear);
 
 }  // namespace korvalt

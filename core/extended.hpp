@@ -1,15 +1,37 @@
 #pragma once
-// Every number in Korvalt is the x87 80-bit extended value: sign, 15-bit
-// exponent, 64-bit significand. long double is that type on x86 Linux; the
-// build refuses any other target, and this header says so once more.
-#include <limits>
+// Every number in Korvalt is an 80-bit extended value: sign, 15-bit
+// exponent, 64-bit significand, the format of the x87 unit. Extended holds
+// one as its bits; the arithmetic on it (core/extended_arithmetic.hpp) is
+// integer code that gives, bit for bit, what the x87 gives at 64-bit
+// precision with rounding to nearest, on any processor.
+#include <cstdint>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 80-bit extended type");
-#ifdef __FAST_MATH__
-#error "-ffast-math and -Ofast reorder the floating-point products: build without them"
-#endif
+#include "core/extended_bits.hpp"
 
 namespace korvalt {
-using Extended = long double;
+
+class Extended {
+ public:
+  constexpr Extended() noexcept = default;  // +0
+  constexpr explicit Extended(ExtendedBits bits) noexcept : bits_(bits) {}
+  constexpr Extended(std::uint64_t significand, std::uint16_t signExponent) noexcept
+      : bits_{significand, signExponent} {}
+
+  constexpr const ExtendedBits& Bits() const noexcept { return bits_; }
+
+  // The same bits, so +0 and -0 differ and a NaN equals itself: the test of
+  // "the same value" that this program's results are held to.
+  constexpr bool operator==(const Extended&) const = default;
+
+ private:
+  ExtendedBits bits_;
+};
+
+constexpr ExtendedBits BitsOf(Extended value) noexcept { return value.Bits(); }
+constexpr Extended FromBits(ExtendedBits bits) noexcept { return Extended(bits); }
+constexpr Extended FromBits(std::uint64_t significand, std::uint16_t signExponent) noexcept {
+  return Extended(significand, signExponent);
+}
+constexpr bool SameBits(Extended a, Extended b) noexcept { return a == b; }
+
 }  // namespace korvalt

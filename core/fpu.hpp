@@ -1,11 +1,13 @@
 #pragma once
-// The program's x87 modes and the rules for entering and leaving them. The
-// instructions themselves are in core/x87.hpp. The program owns only the x87
-// unit: the SSE control register (MXCSR), which double arithmetic and so Qt
-// use, is never touched.
+// The x87's exceptions and control words, and which exceptions the program
+// reports as errors. The program's arithmetic is integer code that meets the
+// same exceptions as explicit conditions, at the same bit positions
+// (core/extended_arithmetic.hpp); the x87 itself is only put into its
+// start-up mode on x86 processors (app/ and win32/), and the SSE control
+// register (MXCSR), which double arithmetic and so Qt use, is never touched.
 #include <cstdint>
 
-#include "core/x87.hpp"
+#include "core/extended_arithmetic.hpp"
 
 namespace korvalt {
 
@@ -50,23 +52,17 @@ inline constexpr std::uint16_t kStartupFpuControlWord =
     /* masked: */ kFpuFlagDenormal | kFpuFlagUnderflow | kFpuFlagPrecision;
 static_assert(kStartupFpuControlWord == 0x1332);
 
-// The faults that the start-up word unmasks: the program reports these, from
-// the status word, where its own arithmetic ends (RaisePendingFpuFault).
+// The faults that the start-up word unmasks: the program reports these where
+// its own arithmetic meets them (RaiseFpuFault).
 inline constexpr std::uint16_t kFpuReportedFaults =
     static_cast<std::uint16_t>(~kStartupFpuControlWord & kFpuAllMasks);
 static_assert(kFpuReportedFaults == (kFpuFlagInvalid | kFpuFlagZeroDivide | kFpuFlagOverflow));
 
-// The mode the program runs in: the start-up word's precision and rounding
-// with every exception masked.
+// The mode the program runs in on x86, loaded at start-up: the start-up
+// word's precision and rounding with every exception masked, so that no
+// library code can trap. The integer arithmetic is that mode's arithmetic.
 inline constexpr std::uint16_t kProgramFpuControlWord = kStartupFpuControlWord | kFpuAllMasks;
 static_assert(kProgramFpuControlWord == 0x133F);
-
-// The mode of the number conversions: every exception masked, 64-bit
-// significand, round to nearest. The program word already is exactly that;
-// the mask is written out so that the conversions stay silent even if the
-// program word ever unmasks a fault.
-inline constexpr std::uint16_t kConversionFpuControlWord = kProgramFpuControlWord | kFpuAllMasks;
-static_assert(kConversionFpuControlWord == kProgramFpuControlWord);
 
 // Compares two control words on the bits that mean something (0-5 and 8-12),
 // ignoring the reserved bits, bit 6 among them, which reads back as 1.
@@ -76,56 +72,29 @@ constexpr bool SameFpuControlWord(std::uint16_t a, std::uint16_t b) noexcept {
   return ((a ^ b) & kMeaningful) == 0;
 }
 
-// A caller's promise that the x87 exception flags are clear. A function that
-// takes it skips the status read on its fast paths, which do no x87 work,
-// and leaves the flags clear, so the promise still holds when it returns. It
-// is made by ClearFpuFlags and stays true as long as no other x87 arithmetic
-// runs. Paths that do use the x87 clear the flags on entry all the same, so a
-// broken promise can only leave someone else's flags set, never change a
-// result.
-struct FpuFlagsClear {
-  explicit FpuFlagsClear() = default;
-};
-
-// Leaves the exception flags clear: reads the status word and clears it only
-// when a flag is set (clearing costs several reads). Inline, as the first
-// step of every public conversion.
-inline FpuFlagsClear ClearFpuFlags() noexcept {
-  if (ReadFpuStatusWord() & kFpuAllFlags) ClearFpuExceptions();
-  return FpuFlagsClear{};
-}
-
 // Raises the error of the first of invalid (EInvalidOp "Invalid floating point
 // operation"), zero-divide (EZeroDivide "Floating point division by zero") and
-// overflow (EOverflow "Floating point overflow") set in `status`. Underflow,
-// denormal and inexact stay silent.
-void RaiseFpuFault(std::uint16_t status);
+// overflow (EOverflow "Floating point overflow") set in `flags`: the x87
+// status word's flags, or the conditions of the integer arithmetic, which
+// sit at the same bit positions. Underflow, denormal and inexact stay
+// silent.
+void RaiseFpuFault(std::uint16_t flags);
 
-// Reads the status word, clears the exception flags, and raises the fault
-// found in it as RaiseFpuFault does.
-void RaisePendingFpuFault();
+// The floating-point mode of the whole program, set once at start-up. On x86
+// it resets the x87 unit as fninit does (empty register stack, clear flags)
+// and loads kProgramFpuControlWord: 64-bit significand, round to nearest,
+// every exception masked, so that whatever the start-up code or a library
+// left, no x87 instruction anywhere can trap. No fault is ever turned into a
+// trap: a SIGFPE handler would have to throw out of a signal frame, which is
+// not sound; the program's own arithmetic reports its faults as conditions
+// (RaiseFpuFault). The SSE control register (MXCSR) that double arithmetic
+// uses is left as the system set it. Elsewhere there is nothing to set.
+void ResetFpuMode() noexcept;
 
-// A control word for the lifetime of the object. On entry it remembers the
-// caller's word, clears the flags the caller left and loads `cw`; on leaving
-// it clears the flags again and restores the caller's word, before any error
-// raised behind it passes. Loading a word is skipped where it equals the word
-// already loaded: a change of the precision bits costs far more than a
-// comparison.
-class ScopedFpuMode {
- public:
-  explicit ScopedFpuMode(std::uint16_t cw) noexcept;
-  ~ScopedFpuMode();
-  ScopedFpuMode(const ScopedFpuMode&) = delete;
-  ScopedFpuMode& operator=(const ScopedFpuMode&) = delete;
+}  // namespace korvalt
 
-  // The exception flags raised since entry, read after the scope's last x87
-  // operation; they are cleared, so the exit has nothing more to clear.
-  std::uint16_t TakeFlags() noexcept;
-
- private:
-  std::uint16_t saved_;
-  std::uint16_t loaded_;
-  bool flagsTaken_ = false;
-};
-
+namespace korvalt {
+static_assert(kFpuFlagInvalid == kInvalidCondition && kFpuFlagDenormal == kDenormalCondition &&
+              kFpuFlagZeroDivide == kZeroDivideCondition && kFpuFlagOverflow == kOverflowCondition &&
+              kFpuFlagUnderflow == kUnderflowCondition && kFpuFlagPrecision == kInexactCondition);
 }  // namespace korvalt

@@ -4,25 +4,19 @@
 
 #include "core/decimal_format.hpp"
 #include "core/decimal_parse.hpp"
-#include "core/extended_bits.hpp"
-#include "core/fpu.hpp"
 #include "core/voltages.hpp"
 
 namespace korvalt {
 
 void RunCalculate(GeneratorView& view) {
-  // The flags are cleared once here. Every conversion and the products leave
-  // them clear again, so none of them needs to look at them on entry.
-  const FpuFlagsClear flagsClear = ClearFpuFlags();
-
   // Each box is read only after the one before it has parsed.
   ParameterValues values;
   for (const ParameterRow& row : kParameters) {
     const std::string text = view.InputText(row.parameter);
-    StoreBits(ParseDecimalBits(TrimmedBlanks(text), flagsClear), values[IndexOf(row.parameter)]);
+    values[IndexOf(row.parameter)] = ParseDecimalText(TrimmedBlanks(text));
   }
 
-  const Voltages v = CalculateVoltages(values, flagsClear);
+  const Voltages v = CalculateVoltages(values);
   if (!v.allPositive) {
     view.SetOutputText(OutputBox::Ed, "");
     view.SetOutputText(OutputBox::E0, "");
@@ -30,8 +24,8 @@ void RunCalculate(GeneratorView& view) {
     return;
   }
   // Both texts are made before the first is written.
-  const std::string ed = FormatSignificant(BitsOf(v.ed), kResultDigits, flagsClear);
-  const std::string e0 = FormatSignificant(BitsOf(v.e0), kResultDigits, flagsClear);
+  const std::string ed = FormatSignificant(v.ed, kResultDigits);
+  const std::string e0 = FormatSignificant(v.e0, kResultDigits);
   view.SetOutputText(OutputBox::Ed, ed);
   view.SetOutputText(OutputBox::E0, e0);
   view.SetOutputText(OutputBox::Ready, kReadyText);

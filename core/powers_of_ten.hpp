@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "core/extended.hpp"
+#include "core/extended_arithmetic.hpp"
+#include "core/wide_integer.hpp"
 
 namespace korvalt {
 
@@ -15,19 +17,19 @@ inline constexpr std::uint32_t kSmallPowersOfTen[8] = {
 
 // Entry k is the extended value nearest to 10^(8 * 2^k). The first two are
 // exact; the others are the correctly rounded 64-bit significands, written
-// out bit for bit so that no run-time product or compiler conversion can
-// change them (a test compares each with glibc's correctly rounded strtold).
+// out bit for bit (a test compares each with glibc's correctly rounded
+// strtold).
 inline constexpr Extended kLargePowersOfTen[10] = {
-    100000000.0L,                  // 10^8
-    10000000000000000.0L,          // 10^16
-    0x1.3B8B5B5056E16B3Cp+106L,    // 10^32
-    0x1.84F03E93FF9F4DAAp+212L,    // 10^64
-    0x1.27748F9301D319C0p+425L,    // 10^128
-    0x1.54FDD7F73BF3BD1Cp+850L,    // 10^256
-    0x1.C633415D4C1D238Ep+1700L,   // 10^512
-    0x1.92ECEB0D02EA182Ep+3401L,   // 10^1024
-    0x1.3D1676BB8A7ABBCAp+6803L,   // 10^2048
-    0x1.88C0A40514412F36p+13606L,  // 10^4096
+    {0xbebc200000000000u, 0x4019},  // 10^8
+    {0x8e1bc9bf04000000u, 0x4034},  // 10^16
+    {0x9dc5ada82b70b59eu, 0x4069},  // 10^32
+    {0xc2781f49ffcfa6d5u, 0x40d3},  // 10^64
+    {0x93ba47c980e98ce0u, 0x41a8},  // 10^128
+    {0xaa7eebfb9df9de8eu, 0x4351},  // 10^256
+    {0xe319a0aea60e91c7u, 0x46a3},  // 10^512
+    {0xc976758681750c17u, 0x4d48},  // 10^1024
+    {0x9e8b3b5dc53d5de5u, 0x5a92},  // 10^2048
+    {0xc46052028a20979bu, 0x7525},  // 10^4096
 };
 
 // The largest exponent with an entry in kLargePowersOfTen (10^4096).
@@ -36,13 +38,16 @@ inline constexpr int kLargestTablePower = 4096;
 // 10^a formed as the parser forms its scaling factor: the small power
 // 10^(a mod 8), then times every large entry k whose bit k is set in a div 8,
 // in increasing k, each product rounded. a must be below 8192. Exact up to
-// 10^27; from a = 4933 on the product overflows to infinity and sets the x87
-// overflow flag.
-inline Extended PowerOfTenFromTables(unsigned a) noexcept {
-  Extended p = kSmallPowersOfTen[a % 8];
+// 10^27; from a = 4933 on the product overflows to infinity with the
+// overflow condition.
+constexpr Rounded PowerOfTenFromTables(unsigned a) noexcept {
+  Rounded p{FromUnsigned(kSmallPowersOfTen[a % 8]), 0};
   unsigned bits = a / 8;
   for (int k = 0; bits != 0 && k < 10; ++k, bits >>= 1) {
-    if (bits & 1u) p *= kLargePowersOfTen[k];
+    if (bits & 1u) {
+      const Rounded q = Multiply(p.value, kLargePowersOfTen[k]);
+      p = {q.value, static_cast<Conditions>(p.conditions | q.conditions)};
+    }
   }
   return p;
 }
@@ -70,12 +75,15 @@ inline constexpr auto kIntegerPowersOfTen = [] {
 }();
 static_assert(kIntegerPowersOfTen[19] == 10000000000000000000ULL);
 
-// 10^0 .. 10^27 as extended values, all exact. Each is formed by exact
-// products at compile time.
+// 10^0 .. 10^27 as extended values, all exact.
 inline constexpr auto kExactPowersOfTen = [] {
   std::array<Extended, kLargestExactPowerOfTen + 1> p{};
-  p[0] = 1;
-  for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    // 10^k = 5^k * 2^k.
+    const Extended five = FromUnsigned(kPowersOfFive[k]);
+    const ExtendedBits b = five.Bits();
+    p[k] = Extended(b.significand, static_cast<std::uint16_t>(b.signExponent + k));
+  }
   return p;
 }();
 
@@ -98,9 +106,11 @@ inline constexpr auto kPowerOfTenReciprocals = [] {
     const std::uint64_t d = kIntegerPowersOfTen[j];
     int l = 0;
     while (l < 64 && (std::uint64_t{1} << l) < d) ++l;
-    const unsigned __int128 scale = static_cast<unsigned __int128>(1)
-                                    << (kReciprocalNumeratorBits + l);
-    t[j] = {static_cast<std::uint64_t>((scale + d - 1) / d), kReciprocalNumeratorBits + l};
+    // ceil(2^(60 + l) / d); the quotient is below 2^61.
+    const int scale = kReciprocalNumeratorBits + l;
+    const U128 numerator = ShiftLeft({0, 1}, scale);
+    const QuotientAndRemainder q = portable::Divide(numerator.hi, numerator.lo, d);
+    t[j] = {q.quotient + (q.remainder != 0 ? 1 : 0), scale};
   }
   return t;
 }();
@@ -110,9 +120,7 @@ inline constexpr auto kPowerOfTenReciprocals = [] {
 constexpr std::uint64_t DivideByPowerOfTen(std::uint64_t x, std::size_t j) noexcept {
   if (j == 0) return x;
   const PowerOfTenReciprocal& r = kPowerOfTenReciprocals[j];
-  const auto high =
-      static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * r.multiplier) >> 64);
-  return high >> (r.shift - 64);
+  return Multiply64(x, r.multiplier).hi >> (r.shift - 64);
 }
 
 // Reciprocals for dividing by 5^k without a divide instruction (the 2-by-1
@@ -135,8 +143,8 @@ inline constexpr auto kPowerOfFiveDivisors = [] {
       d <<= 1;
       ++z;
     }
-    const unsigned __int128 all = ~static_cast<unsigned __int128>(0);
-    t[k] = {d, z, static_cast<std::uint64_t>(all / d)};  // the 2^64 drops out in the cast
+    // floor((2^128 - 1) / d) - 2^64 = floor(((2^64 - 1 - d) * 2^64 + 2^64 - 1) / d).
+    t[k] = {d, z, portable::Divide(~d, UINT64_MAX, d).quotient};
   }
   return t;
 }();

@@ -1,8 +1,8 @@
 #pragma once
 // Every x87 instruction the program issues by hand, one small function each.
-// The compiler emits the ordinary arithmetic (fmul, fdiv, fadd, fld, fstp);
-// what it cannot express, or would express with a mode switch of its own,
-// lives here and nowhere else.
+// The program computes without the x87 (core/extended_arithmetic.hpp); it
+// only puts the unit into its start-up state on x86 processors, and the
+// tests hold the integer arithmetic to these instructions.
 //
 // The control-word and status-word instructions change or read state the
 // compiler does not know about, so each asm is volatile (never dropped,
@@ -12,7 +12,9 @@
 // order matters, the values in question go through OrderX87, below.
 #include <cstdint>
 
-#include "core/extended.hpp"
+#if !(defined(__x86_64__) || defined(__i386__))
+#error "core/x87.hpp is for x86 processors only"
+#endif
 
 namespace korvalt {
 
@@ -47,7 +49,7 @@ inline void ResetFpu() noexcept { asm volatile("fninit" : : : "memory"); }
 
 // frndint: x rounded to a whole number in the current rounding mode. The C++
 // alternatives (nearbyintl, rintl) are library calls.
-inline Extended RoundToWhole(Extended x) noexcept {
+inline long double X87RoundToWhole(long double x) noexcept {
   asm("frndint" : "+t"(x));
   return x;
 }
@@ -55,7 +57,7 @@ inline Extended RoundToWhole(Extended x) noexcept {
 // fistp: a whole number in the signed 64-bit range stored as an integer,
 // exactly, in any rounding mode. A C++ cast would switch the control word to
 // truncation and back around the store.
-inline std::int64_t WholeToInteger(Extended x) noexcept {
+inline std::int64_t X87WholeToInteger(long double x) noexcept {
   std::int64_t r;
   asm("fistpll %0" : "=m"(r) : "t"(x) : "st");
   return r;
@@ -63,7 +65,7 @@ inline std::int64_t WholeToInteger(Extended x) noexcept {
 
 // fsqrt: the square root rounded once under the current control word, with
 // no library call and no errno.
-inline Extended SquareRoot(Extended x) noexcept {
+inline long double X87SquareRoot(long double x) noexcept {
   asm("fsqrt" : "+t"(x));
   return x;
 }

@@ -12,13 +12,6 @@
 
 namespace korvalt::win32 {
 
-void ResetFpuMode() noexcept {
-  // The C run-time's start-up leaves a mode of its own choosing.
-  ResetFpu();  // empty register stack, clear flags, control word 0x037F
-  LoadFpuControlWord(kProgramFpuControlWord);
-  ClearFpuExceptions();
-}
-
 void RunMessageLoop(TfGen& mainForm, int showCommand) {
   ShowWindow(mainForm.Handle(), showCommand);
   MSG msg;
@@ -41,7 +34,7 @@ std::unique_ptr<TfGen> CreateMainForm(HINSTANCE instance) {
 int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& mainForm,
                MainFormFactory create) noexcept {
   try {
-    ResetFpuMode();
+    ResetFpuMode();  // the C run-time's start-up leaves a mode of its own choosing
     LoadNumberSettings();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) ThrowLastError("InitCommonControlsEx");

@@ -8,12 +8,6 @@ class TfGen;
 
 namespace korvalt::win32 {
 
-// The floating-point mode of the whole program: an empty register stack and
-// the program's control word (64-bit significand, round to nearest, every
-// exception masked) with clear flags. Faults are found by reading the status word where the
-// arithmetic ends; nothing traps.
-void ResetFpuMode() noexcept;
-
 // Makes the program's main window (TfGen), created hidden.
 std::unique_ptr<TfGen> CreateMainForm(HINSTANCE instance);
 using MainFormFactory = std::unique_ptr<TfGen> (*)(HINSTANCE instance);
