@@ -83,13 +83,14 @@ endfunction()
 # a launcher of the same name in emulated/ of the build tree, which executes
 # the emulator on it (in the same process, so the script starts it, waits for
 # it, signals it and finds its windows by process id as for a native one).
-# emulated/emulator PROGRAM [ARGUMENT...] runs any program of the target.
+# emulated/emulator PROGRAM [ARGUMENT...] runs any program of the target
+# (cmake/emulator.sh.in).
+set(korvalt_executable_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " korvalt_emulator_command)
-  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/emulated/emulator
-       CONTENT "#!/bin/sh\nexec ${korvalt_emulator_command} \"$@\"\n"
-       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                        WORLD_READ WORLD_EXECUTE)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/emulator.sh.in ${PROJECT_BINARY_DIR}/emulated/emulator
+                 @ONLY FILE_PERMISSIONS ${korvalt_executable_permissions})
 endif()
 function(korvalt_test_program variable target)
   if(NOT (CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR))
@@ -97,9 +98,13 @@ function(korvalt_test_program variable target)
     return()
   endif()
   set(launcher ${PROJECT_BINARY_DIR}/emulated/$<TARGET_FILE_NAME:${target}>)
-  file(GENERATE OUTPUT ${launcher}
-       CONTENT "#!/bin/sh\nexec ${PROJECT_BINARY_DIR}/emulated/emulator $<TARGET_FILE:${target}> \"$@\"\n"
-       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                        WORLD_READ WORLD_EXECUTE)
+  # One launcher per target, however many tests run it.
+  get_property(made GLOBAL PROPERTY korvalt_launchers)
+  if(NOT target IN_LIST made)
+    set_property(GLOBAL APPEND PROPERTY korvalt_launchers ${target})
+    file(GENERATE OUTPUT ${launcher}
+         CONTENT "#!/bin/sh\nexec ${PROJECT_BINARY_DIR}/emulated/emulator --as \"$0\" $<TARGET_FILE:${target}> \"$@\"\n"
+         FILE_PERMISSIONS ${korvalt_executable_permissions})
+  endif()
   set(${variable} ${launcher} PARENT_SCOPE)
 endfunction()

@@ -125,7 +125,7 @@ elif [ -n "$emulator" ]; then
   # A launcher of the program's own name, as the tests read it.
   mkdir -p "$work/emulated"
   program=$work/emulated/korvalt
-  printf '#!/bin/sh\nexec %s %s "$@"\n' "$emulator" "$work/root/usr/bin/korvalt" >"$program"
+  printf '#!/bin/sh\nexec %s --as "$0" %s "$@"\n' "$emulator" "$work/root/usr/bin/korvalt" >"$program"
   chmod +x "$program"
 else
   echo "package: not installing it (set CI=true or KORVALT_TEST_INSTALL=1 to install);" \

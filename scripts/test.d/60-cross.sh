@@ -14,14 +14,6 @@ source scripts/lib.sh
 
 read -r -a archs <<<"${KORVALT_CROSS_ARCHS:-aarch64 armhf i686 ppc64el s390x mips64el}"
 
-# A core that still computes with the x87's own long double cannot be built
-# for another processor: say so and count each architecture as skipped.
-if grep -q KORVALT_HAVE_X87_LONG_DOUBLE cmake/Extended.cmake; then
-  echo "cross: skipped: the core computes with the x87's long double and builds for x86-64 only" >&2
-  if [ -n "${KORVALT_TEST_COUNTS:-}" ]; then echo "0 0 ${#archs[@]}" >>"$KORVALT_TEST_COUNTS"; fi
-  exit 0
-fi
-
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
