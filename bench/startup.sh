@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Start-up time, resident memory and idle CPU of Korvalt, next to xcalc.
 #
-#   bash bench/startup.sh [KORVALT_BINARY]      (default: build/bin/korvalt)
+#   bash bench/startup.sh [KORVALT_BINARY [OTHER_BINARY]]
+#
+# KORVALT_BINARY defaults to build/bin/korvalt, OTHER_BINARY to xcalc; NAME
+# and OTHER_NAME label them (default korvalt and the other's file name). The
+# arm64 program under qemu against the x86-64 one:
+#   NAME=arm64-qemu OTHER_NAME=x86-64 bash bench/startup.sh \
+#       build-arm64/emulated/korvalt build/bin/korvalt
 #
 # Both programs start on the same fresh Xvfb screen without a window manager,
 # interleaved, RUNS times each (default 15) after one unmeasured warm-up run.
@@ -19,9 +25,17 @@ build=${KORVALT_BUILD_DIR:-build}
 korvalt=${1:-${KORVALT_BIN:-$build/bin/korvalt}}
 runs=${RUNS:-15}
 idle_seconds=${IDLE_SECONDS:-10}
-xcalc=$(command -v xcalc) || { echo "startup: xcalc (x11-apps) is missing" >&2; exit 1; }
+if [ -n "${2:-}" ]; then
+  xcalc=$2
+  [ -x "$xcalc" ] || { echo "startup: no program at $xcalc" >&2; exit 1; }
+  xcalc=$(realpath "$xcalc")
+else
+  xcalc=$(command -v xcalc) || { echo "startup: xcalc (x11-apps) is missing" >&2; exit 1; }
+fi
 [ -x "$korvalt" ] || { echo "startup: no program at $korvalt (build it first)" >&2; exit 1; }
-korvalt=$(realpath "$korvalt")
+korvalt=$(realpath -s "$korvalt")  # a launcher keeps its own name
+name=${NAME:-korvalt}
+other_name=${OTHER_NAME:-$(basename "$xcalc")}
 cmake --build "$build" --target korvalt_startup_probe >/dev/null
 probe=$build/bin/korvalt_startup_probe
 
@@ -60,12 +74,12 @@ k_kib=$(median "$work/korvalt" 2); x_kib=$(median "$work/xcalc" 2)
 k_idle=$(awk '{ print $3 }' "$work/korvalt.idle"); x_idle=$(awk '{ print $3 }' "$work/xcalc.idle")
 
 echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager"
-echo "korvalt start-up (ms): $(awk '{ printf "%s ", $1 }' "$work/korvalt")"
-echo "xcalc   start-up (ms): $(awk '{ printf "%s ", $1 }' "$work/xcalc")"
+printf '%-10s start-up (ms): %s\n' "$name" "$(awk '{ printf "%s ", $1 }' "$work/korvalt")"
+printf '%-10s start-up (ms): %s\n' "$other_name" "$(awk '{ printf "%s ", $1 }' "$work/xcalc")"
 awk -v km="$k_ms" -v xm="$x_ms" -v kk="$k_kib" -v xk="$x_kib" -v ki="$k_idle" -v xi="$x_idle" \
-    -v s="$idle_seconds" 'BEGIN {
-  printf "%-8s %12s %14s %18s\n", "", "median ms", "median VmRSS", "CPU ticks idle " s " s"
-  printf "%-8s %12.1f %10.1f MiB %18s\n", "korvalt", km, kk / 1024, ki
-  printf "%-8s %12.1f %10.1f MiB %18s\n", "xcalc", xm, xk / 1024, xi
-  printf "%-8s %12.2f %14.2f\n", "ratio", km / xm, kk / xk
+    -v s="$idle_seconds" -v kn="$name" -v xn="$other_name" 'BEGIN {
+  printf "%-10s %12s %14s %18s\n", "", "median ms", "median VmRSS", "CPU ticks idle " s " s"
+  printf "%-10s %12.1f %10.1f MiB %18s\n", kn, km, kk / 1024, ki
+  printf "%-10s %12.1f %10.1f MiB %18s\n", xn, xm, xk / 1024, xi
+  printf "%-10s %12.2f %14.2f\n", "ratio", km / xm, kk / xk
 }'
