@@ -47,7 +47,7 @@ void ParseOurs(benchmark::State& state, std::string text) {
 void ParseStrtold(benchmark::State& state, std::string text) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.data());
-    Extended v = std::strtold(text.c_str(), nullptr);
+    long double v = std::strtold(text.c_str(), nullptr);
     benchmark::DoNotOptimize(v);
   }
 }
@@ -55,7 +55,7 @@ void ParseStrtold(benchmark::State& state, std::string text) {
 void ParseFromChars(benchmark::State& state, std::string text) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.data());
-    Extended v = 0;
+    long double v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(v);
@@ -79,24 +79,26 @@ void ParseOursInitialFive(benchmark::State& state) {
 void ParseStrtoldInitialFive(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& t : kInitialTexts) {
-      Extended v = std::strtold(t.c_str(), nullptr);
+      long double v = std::strtold(t.c_str(), nullptr);
       benchmark::DoNotOptimize(v);
     }
   }
 }
 
+// Each value as the text of its nearest extended value: ours parses it, the
+// C library reads it as its own long double.
 struct NamedValue {
   const char* name;
-  Extended value;
+  const char* text;
 };
 
 const NamedValue kFormatInputs[] = {
-    {"Ed_1.909", 1.90918830920367309920L},
-    {"E0_2.7", 2.7L},
-    {"0.5657", 0.565685424949238019520L},
-    {"1e-5", 1e-5L},
-    {"12345.6", 12345.6L},
-    {"max", 1.18973149535723176502e4932L},
+    {"Ed_1.909", "1.90918830920367309920"},
+    {"E0_2.7", "2.7"},
+    {"0.5657", "0.565685424949238019520"},
+    {"1e-5", "1e-5"},
+    {"12345.6", "12345.6"},
+    {"max", "1.18973149535723176502e4932"},
 };
 
 void FormatOurs(benchmark::State& state, Extended value) {
@@ -107,7 +109,7 @@ void FormatOurs(benchmark::State& state, Extended value) {
   }
 }
 
-void FormatSnprintf(benchmark::State& state, Extended value) {
+void FormatSnprintf(benchmark::State& state, long double value) {
   char buf[64];
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
@@ -117,7 +119,7 @@ void FormatSnprintf(benchmark::State& state, Extended value) {
   }
 }
 
-void FormatToChars(benchmark::State& state, Extended value) {
+void FormatToChars(benchmark::State& state, long double value) {
   char buf[64];
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
@@ -146,10 +148,11 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("Parse/strtold/initial5", ParseStrtoldInitialFive);
   for (const auto& in : kFormatInputs) {
     const std::string name = in.name;
-    benchmark::RegisterBenchmark(("Format/FormatSignificant/" + name).c_str(), FormatOurs,
-                                 in.value);
-    benchmark::RegisterBenchmark(("Format/snprintf/" + name).c_str(), FormatSnprintf, in.value);
-    benchmark::RegisterBenchmark(("Format/to_chars/" + name).c_str(), FormatToChars, in.value);
+    const Extended ours = korvalt::ParseDecimalText(in.text);
+    const long double theirs = std::strtold(in.text, nullptr);
+    benchmark::RegisterBenchmark(("Format/FormatSignificant/" + name).c_str(), FormatOurs, ours);
+    benchmark::RegisterBenchmark(("Format/snprintf/" + name).c_str(), FormatSnprintf, theirs);
+    benchmark::RegisterBenchmark(("Format/to_chars/" + name).c_str(), FormatToChars, theirs);
   }
   benchmark::RegisterBenchmark("Calculate/RunCalculate/initial", WholeCalculate);
 }
@@ -157,8 +160,8 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program's own floating-point mode.
-  korvalt::LoadFpuControlWord(korvalt::kProgramFpuControlWord);
+  // The program's own floating-point mode, for the C library's side.
+  korvalt::ResetFpuMode();
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

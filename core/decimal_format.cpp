@@ -127,8 +127,8 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept 
   int e = 0;
   std::uint64_t digits = 0;
   if (!EighteenDigitsExact(bits.significand, b, &e, &digits)) {
-    digits = EighteenDigitsScaled(Extended(ExtendedBits::Make(false, bits.significand, b - 63)), b,
-                                  &e);
+    digits =
+        EighteenDigitsScaled(Extended(ExtendedBits::Make(false, bits.significand, b - 63)), b, &e);
   }
   if (digits == kIntegerPowersOfTen[18]) {
     digits = kIntegerPowersOfTen[17];

@@ -111,7 +111,8 @@ constexpr Rounded RoundAndPack(bool negative, int exponent, U128 m, Conditions c
       }
     }
     if (biased >= 0x7FFF) {
-      return {Infinity(negative), static_cast<Conditions>(c | kOverflowCondition | kInexactCondition)};
+      return {Infinity(negative),
+              static_cast<Conditions>(c | kOverflowCondition | kInexactCondition)};
     }
     return {Extended(sig, static_cast<std::uint16_t>(SignOf(negative) | biased)), c};
   }
@@ -168,8 +169,8 @@ constexpr Rounded DivideUnpacked(bool negative, Unpacked a, Unpacked b, Conditio
   }
   const QuotientAndRemainder q1 = Divide128(hi, lo, b.significand);
   const QuotientAndRemainder q2 = Divide128(q1.remainder, 0, b.significand);
-  return RoundAndPack(negative, exponent, {q1.quotient, q2.quotient | (q2.remainder != 0 ? 1u : 0u)},
-                      c);
+  return RoundAndPack(negative, exponent,
+                      {q1.quotient, q2.quotient | (q2.remainder != 0 ? 1u : 0u)}, c);
 }
 
 constexpr Rounded DivideSpecial(Bits a, Bits b) noexcept {
@@ -261,7 +262,8 @@ constexpr Rounded AddSameSign(Extended x, Extended y) noexcept {
 // -a: only the sign changes, for every value (the x87's fchs).
 constexpr Extended Negate(Extended x) noexcept {
   const ExtendedBits b = x.Bits();
-  return Extended(b.significand, static_cast<std::uint16_t>(b.signExponent ^ ExtendedBits::kSignBit));
+  return Extended(b.significand,
+                  static_cast<std::uint16_t>(b.signExponent ^ ExtendedBits::kSignBit));
 }
 
 // A whole number, exactly (every 64-bit integer fits the significand).
@@ -291,7 +293,7 @@ constexpr Rounded RoundToWhole(Extended x) noexcept {
   }
   if (b.Exponent() == -1) {  // 0.5 <= |x| < 1: a tie only at 0.5, which goes to 0
     return {b.significand == Bits::kIntegerBit ? extended_detail::Zero(negative)
-                                                : FromUnsigned(1, negative),
+                                               : FromUnsigned(1, negative),
             kInexactCondition};
   }
   const int fractionBits = 63 - b.Exponent();  // 1 .. 63
@@ -369,7 +371,9 @@ constexpr Comparison Compare(Extended x, Extended y) noexcept {
   return {magnitudeLess != a.IsNegative() ? Order::Less : Order::Greater, c};
 }
 
-constexpr bool IsLess(Extended a, Extended b) noexcept { return Compare(a, b).order == Order::Less; }
+constexpr bool IsLess(Extended a, Extended b) noexcept {
+  return Compare(a, b).order == Order::Less;
+}
 constexpr bool IsGreater(Extended a, Extended b) noexcept {
   return Compare(a, b).order == Order::Greater;
 }

@@ -95,6 +95,7 @@ void ResetFpuMode() noexcept;
 
 namespace korvalt {
 static_assert(kFpuFlagInvalid == kInvalidCondition && kFpuFlagDenormal == kDenormalCondition &&
-              kFpuFlagZeroDivide == kZeroDivideCondition && kFpuFlagOverflow == kOverflowCondition &&
-              kFpuFlagUnderflow == kUnderflowCondition && kFpuFlagPrecision == kInexactCondition);
+              kFpuFlagZeroDivide == kZeroDivideCondition &&
+              kFpuFlagOverflow == kOverflowCondition && kFpuFlagUnderflow == kUnderflowCondition &&
+              kFpuFlagPrecision == kInexactCondition);
 }  // namespace korvalt

@@ -39,7 +39,8 @@ constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) noexcept {
 // (hi * 2^64 + lo) / d for hi < d: the schoolbook division of two 32-bit
 // digits by a normalised divisor (Knuth's algorithm D, in the form of
 // Warren's Hacker's Delight, divlu).
-constexpr QuotientAndRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) noexcept {
+constexpr QuotientAndRemainder Divide(std::uint64_t hi, std::uint64_t lo,
+                                      std::uint64_t d) noexcept {
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   const int s = std::countl_zero(d);
   d <<= s;

@@ -14,6 +14,7 @@
 #include "app/program.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "app/application.hpp"
 #include "app/display.hpp"
 #include "app/fatal_report.hpp"
-#include "app/fpu_mode.hpp"
 #include "app/code_offset.hpp"
 #include "app/title.hpp"
 #include "ui/window_centring.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/throw_address.hpp"
 
 namespace korvalt {

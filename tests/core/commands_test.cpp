@@ -10,6 +10,7 @@
 
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
 #include "core/voltages.hpp"
@@ -20,6 +21,16 @@
 
 namespace korvalt {
 namespace {
+
+using testing::FromLongDouble;
+using testing::ToLongDouble;
+
+// Five parameters written as the x87's long double.
+ParameterValues Values(std::array<long double, kParameterCount> v) {
+  ParameterValues out;
+  for (std::size_t i = 0; i < kParameterCount; ++i) out[i] = FromLongDouble(v[i]);
+  return out;
+}
 
 // The result boxes start with texts that neither command writes.
 struct FakeView : testing::TextView {
@@ -120,7 +131,7 @@ TEST_F(CommandsTest, OverflowRaisesBeforeAnyWrite) {
   }
   EXPECT_TRUE(view.writes.empty());
   EXPECT_EQ(view.outputs, (std::array<std::string, 3>{"old Ed", "old E0", "old status"}));
-  // The flags are clear again, and the next ordinary calculation works.
+  // No x87 flag was raised, and the next ordinary calculation works.
   EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
   for (int i = 0; i < 5; ++i) view.inputs[i] = FakeView().inputs[i];
   RunCalculate(view);
@@ -154,15 +165,15 @@ TEST_F(CommandsTest, ClearResetsOnlyTheOutputsInOrder) {
 
 TEST(CalculateVoltages, ProductsInExtendedPrecision) {
   LoadFpuControlWord(kProgramFpuControlWord);
-  const Voltages v = CalculateVoltages({6, 0.0003L, 500, 0.25L, 1});
+  const Voltages v = CalculateVoltages(Values({6, 0.0003L, 500, 0.25L, 1}));
   ASSERT_TRUE(v.allPositive);
   const long double sqrt2 = std::sqrt(2.0L);
   volatile long double expected = sqrt2;
   for (long double x : {1.0L, 6.0L, 6.0L, 500.0L, 0.25L, 0.0003L}) expected = expected * x;
-  EXPECT_EQ(v.ed, expected);
+  EXPECT_EQ(ToLongDouble(v.ed), expected);
   volatile long double e0 = sqrt2 * expected;
-  EXPECT_EQ(v.e0, e0);
-  EXPECT_NEAR(static_cast<double>(v.e0), 2.7, 1e-15);
+  EXPECT_EQ(ToLongDouble(v.e0), e0);
+  EXPECT_NEAR(static_cast<double>(ToLongDouble(v.e0)), 2.7, 1e-15);
 }
 
 TEST(CalculateVoltages, ZeroDivideAndInvalidFlagsLeftByOthersAreNotBlamedOnTheProducts) {
@@ -170,16 +181,16 @@ TEST(CalculateVoltages, ZeroDivideAndInvalidFlagsLeftByOthersAreNotBlamedOnThePr
   volatile long double zero = 0;
   volatile long double junk = 1.0L / zero;  // sets the zero-divide flag
   (void)junk;
-  EXPECT_NO_THROW(CalculateVoltages({6, 0.0003L, 500, 0.25L, 1}));
+  EXPECT_NO_THROW(CalculateVoltages(Values({6, 0.0003L, 500, 0.25L, 1})));
 }
 
 TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
   LoadFpuControlWord(kProgramFpuControlWord);
   const long double tiny = 1e-3000L;
-  const Voltages v = CalculateVoltages({6, tiny, 500, tiny, 1});
+  const Voltages v = CalculateVoltages(Values({6, tiny, 500, tiny, 1}));
   EXPECT_TRUE(v.allPositive);
-  EXPECT_EQ(v.ed, 0.0L);
-  EXPECT_THROW(CalculateVoltages({1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L}), EOverflow);
+  EXPECT_EQ(ToLongDouble(v.ed), 0.0L);
+  EXPECT_THROW(CalculateVoltages(Values({1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L})), EOverflow);
   EXPECT_TRUE(SameFpuControlWord(ReadFpuControlWord(), kProgramFpuControlWord));
   EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
 }
@@ -187,13 +198,13 @@ TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
 // The products never depend on the caller's mode: a caller with a 53- or
 // 24-bit precision or another rounding gets the program's 64-bit products,
 // and one that unmasks overflow gets EOverflow, not a trap. The caller's word
-// comes back and the flags are clear, whether the products overflowed or not.
+// and flags are as they were, whether the products overflowed or not.
 TEST(CalculateVoltages, RunsUnderTheProgramModeWhateverTheCallers) {
   using testing::kCallerModes;
-  const ParameterValues initial = {6, 0.0003L, 500, 0.25L, 1};
+  const ParameterValues initial = Values({6, 0.0003L, 500, 0.25L, 1});
   // Inexact factors: products rounded to 24 or 53 bits would differ.
-  const ParameterValues inexact = {6.5L, 0.00031L, 499.9L, 0.2501L, 1.1L};
-  const ParameterValues overflowing = {1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L};
+  const ParameterValues inexact = Values({6.5L, 0.00031L, 499.9L, 0.2501L, 1.1L});
+  const ParameterValues overflowing = Values({1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L});
 
   LoadFpuControlWord(kProgramFpuControlWord);
   const Voltages wantInitial = CalculateVoltages(initial);
@@ -202,20 +213,20 @@ TEST(CalculateVoltages, RunsUnderTheProgramModeWhateverTheCallers) {
   for (const testing::CallerMode& mode : kCallerModes) {
     for (const ParameterValues* values : {&initial, &inexact}) {
       const Voltages& want = values == &initial ? wantInitial : wantInexact;
-      testing::EnterCallerMode(mode);
+      const std::uint16_t entered = testing::EnterCallerMode(mode);
       const Voltages got = CalculateVoltages(*values);
       const testing::LeftMode left = testing::LeaveCallerMode();
       EXPECT_TRUE(got.allPositive) << std::hex << mode.controlWord;
-      EXPECT_TRUE(SameBits(got.ed, want.ed))
+      EXPECT_TRUE(testing::SameBits(got.ed, want.ed))
           << std::hex << mode.controlWord << ": " << testing::Describe(got.ed);
-      EXPECT_TRUE(SameBits(got.e0, want.e0))
+      EXPECT_TRUE(testing::SameBits(got.e0, want.e0))
           << std::hex << mode.controlWord << ": " << testing::Describe(got.e0);
       EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
           << std::hex << mode.controlWord << " left " << left.controlWord;
-      EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
+      EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
     }
 
-    testing::EnterCallerMode(mode);
+    const std::uint16_t entered = testing::EnterCallerMode(mode);
     bool overflow = false;
     try {
       (void)CalculateVoltages(overflowing);
@@ -226,26 +237,26 @@ TEST(CalculateVoltages, RunsUnderTheProgramModeWhateverTheCallers) {
     EXPECT_TRUE(overflow) << std::hex << mode.controlWord;
     EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
         << std::hex << mode.controlWord << " left " << left.controlWord;
-    EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
+    EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
   }
   LoadFpuControlWord(kProgramFpuControlWord);
 }
 
 // The whole command, too, under every caller mode: the same texts, the
-// caller's word back and the flags clear.
+// caller's word and flags as they were.
 TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
   for (const testing::CallerMode& mode : testing::kCallerModes) {
     numberSettings.decimalSeparator = '.';
     FakeView v;
     v.inputs = {"6.5", "0.00031", "499.9", "0.2501", "1.1"};
-    testing::EnterCallerMode(mode);
+    const std::uint16_t entered = testing::EnterCallerMode(mode);
     RunCalculate(v);
     const testing::LeftMode left = testing::LeaveCallerMode();
     EXPECT_EQ(v.outputs[0], "2.547") << std::hex << mode.controlWord;
     EXPECT_EQ(v.outputs[1], "3.603") << std::hex << mode.controlWord;
     EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
         << std::hex << mode.controlWord;
-    EXPECT_EQ(left.flags, 0) << std::hex << mode.controlWord;
+    EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
   }
   LoadFpuControlWord(kProgramFpuControlWord);
 }
@@ -253,15 +264,15 @@ TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
 // Ed and E0 as the x87 forms them: each product rounded to 64 bits in turn.
 Voltages X87Products(const ParameterValues& v) {
   Voltages r;
-  volatile Extended ed = std::sqrt(2.0L);
+  volatile long double ed = std::sqrt(2.0L);
   for (const Parameter p :
        {Parameter::RotationFrequency, Parameter::PoleCount, Parameter::PoleCount,
         Parameter::TurnsPerCoil, Parameter::PeakInduction, Parameter::PoleArea}) {
-    ed = ed * v[IndexOf(p)];
+    ed = ed * ToLongDouble(v[IndexOf(p)]);
   }
-  volatile Extended e0 = std::sqrt(2.0L) * ed;
-  r.ed = ed;
-  r.e0 = e0;
+  volatile long double e0 = std::sqrt(2.0L) * ed;
+  r.ed = FromLongDouble(ed);
+  r.e0 = FromLongDouble(e0);
   return r;
 }
 
@@ -276,7 +287,7 @@ TEST(CalculateVoltages, ProductsAreTheX87sOverTheWholeRange) {
     ParameterValues v;
     for (Extended& x : v) {
       const int e = i % 3 == 0 ? exponent(rng) : exponent(rng) / 100;
-      x = std::ldexp(static_cast<Extended>(rng() | (1ULL << 63)) * 0x1p-63L, e);
+      x = FromLongDouble(std::ldexp(static_cast<long double>(rng() | (1ULL << 63)) * 0x1p-63L, e));
     }
     LoadFpuControlWord(kProgramFpuControlWord);
     ClearFpuExceptions();
@@ -286,9 +297,9 @@ TEST(CalculateVoltages, ProductsAreTheX87sOverTheWholeRange) {
     try {
       const Voltages got = CalculateVoltages(v);
       ASSERT_FALSE(overflow) << testing::Describe(want.ed);
-      ASSERT_TRUE(SameBits(got.ed, want.ed))
+      ASSERT_TRUE(testing::SameBits(got.ed, want.ed))
           << testing::Describe(got.ed) << " vs " << testing::Describe(want.ed);
-      ASSERT_TRUE(SameBits(got.e0, want.e0))
+      ASSERT_TRUE(testing::SameBits(got.e0, want.e0))
           << testing::Describe(got.e0) << " vs " << testing::Describe(want.e0);
     } catch (const EOverflow&) {
       ASSERT_TRUE(overflow) << testing::Describe(want.ed);
@@ -300,9 +311,9 @@ TEST(CalculateVoltages, ProductsAreTheX87sOverTheWholeRange) {
 // value the x87 computes for 2.0 at 64-bit precision.
 TEST(CalculateVoltages, SquareRootOfTwoIsTheX87s) {
   LoadFpuControlWord(kProgramFpuControlWord);
-  volatile Extended two = 2.0L;
-  const Extended root = SquareRoot(two);
-  EXPECT_TRUE(SameBits(kSqrt2, root)) << testing::Describe(root);
+  volatile long double two = 2.0L;
+  const long double root = X87SquareRoot(two);
+  EXPECT_TRUE(testing::SameBits(kSqrt2, root)) << testing::Describe(root);
   ClearFpuExceptions();
 }
 

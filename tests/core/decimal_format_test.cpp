@@ -15,6 +15,7 @@
 #include "core/decimal_parse.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/number_settings.hpp"
 #include "tests/core/extended_bits.hpp"
 #include "tests/core/program_mode_fixture.hpp"
@@ -25,12 +26,12 @@ namespace {
 using testing::Describe;
 using testing::StrtoldC;
 
-using Limits = std::numeric_limits<Extended>;
+using Limits = std::numeric_limits<long double>;
 
 class FormatTest : public testing::ProgramModeTest {};
 
 struct FormatCase {
-  Extended value;
+  long double value;
   int precision;
   const char* text;
 };
@@ -43,7 +44,7 @@ void CheckFormats(const FormatCase* begin, const FormatCase* end) {
 }
 
 // The extended value nearest to a decimal text.
-Extended Near(const char* text) { return StrtoldC(text); }
+long double Near(const char* text) { return StrtoldC(text); }
 
 TEST_F(FormatTest, FourDigits) {
   const FormatCase cases[] = {
@@ -144,7 +145,7 @@ TEST_F(FormatTest, OtherDigitCounts) {
 
 TEST_F(FormatTest, DecimalFormFields) {
   const struct {
-    Extended value;
+    long double value;
     int precision;
     int exponent;
     bool negative;
@@ -195,7 +196,7 @@ TEST_F(FormatTest, InfinityAndNanHaveTexts) {
 }
 
 // The digits and exponent of glibc's correctly rounded "%.*Le".
-std::pair<std::string, int> GlibcDigits(Extended magnitude, int precision) {
+std::pair<std::string, int> GlibcDigits(long double magnitude, int precision) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*Le", precision - 1, magnitude);
   std::string digits;
@@ -219,7 +220,7 @@ TEST_F(FormatTest, AgreesWithGlibcAcrossTheWholeRange) {
     const std::uint64_t significand = rng() | (1ULL << 63);
     const auto signExponent =
         static_cast<std::uint16_t>(i % 2 == 0 ? 1 + rng() % 0x7FFE : 16383 - 200 + rng() % 401);
-    const Extended v = FromBits({significand, signExponent});
+    const long double v = testing::ToLongDouble(Extended(significand, signExponent));
     const int precision = 2 + static_cast<int>(rng() % 11);
 
     const DecimalForm f = MakeDecimalForm(v, precision);
@@ -235,7 +236,7 @@ TEST_F(FormatTest, TextsAreShortAndParseBack) {
     const std::uint64_t significand = rng() | (1ULL << 63);
     // Below the top binade, whose values may round up beyond the largest one.
     const auto signExponent = static_cast<std::uint16_t>((1 + rng() % 0x7FFD) | (rng() & 0x8000));
-    const Extended v = FromBits({significand, signExponent});
+    const long double v = testing::ToLongDouble(Extended(significand, signExponent));
     const int precision = 2 + static_cast<int>(rng() % 17);
 
     const std::string text = FormatSignificant(v, precision);
@@ -243,14 +244,14 @@ TEST_F(FormatTest, TextsAreShortAndParseBack) {
     ASSERT_EQ(text.find_first_not_of("0123456789-E."), std::string::npos) << text;
     // The text is v to P digits: within half a unit of the P-th digit, plus
     // a few units of the 18th for the scaling at extreme exponents.
-    const Extended back = ParseDecimalText(text);
-    const Extended bound = std::pow(10.0L, 1 - precision) / 2 + 5e-17L;
+    const long double back = testing::ParseToLongDouble(text);
+    const long double bound = std::pow(10.0L, 1 - precision) / 2 + 5e-17L;
     ASSERT_LE(std::fabs((back - v) / v), bound) << Describe(v) << " -> " << text;
   }
 }
 
 TEST_F(FormatTest, RunsUnderItsOwnModeWhateverTheCallers) {
-  const Extended twoThirds = 2.0L / 3;
+  const long double twoThirds = 2.0L / 3;
   for (const std::uint16_t callerWord : {std::uint16_t{0x0E7F}, std::uint16_t{0x087F}}) {
     LoadFpuControlWord(callerWord);
     const std::string a = FormatSignificant(twoThirds, 18);
@@ -266,10 +267,10 @@ TEST_F(FormatTest, RunsUnderItsOwnModeWhateverTheCallers) {
   // An overflow of the caller's own is still found after a formatting.
   LoadFpuControlWord(kProgramFpuControlWord);
   (void)FormatSignificant(Limits::min(), 4);
-  volatile Extended big = 1e4000L;
-  volatile Extended product = big * big;
+  volatile long double big = 1e4000L;
+  volatile long double product = big * big;
   (void)product;
-  EXPECT_THROW(RaisePendingFpuFault(), EOverflow);
+  EXPECT_THROW(testing::RaisePendingFpuFault(), EOverflow);
 }
 
 }  // namespace

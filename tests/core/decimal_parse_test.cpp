@@ -9,6 +9,7 @@
 
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/number_settings.hpp"
 #include "core/powers_of_ten.hpp"
 #include "tests/core/extended_bits.hpp"
@@ -29,7 +30,7 @@ class ParseTest : public testing::ProgramModeTest {};
 // The message of the conversion error for `text`, or "" when it parses.
 std::string RejectionMessage(const std::string& text) {
   try {
-    (void)ParseDecimalText(text);
+    (void)testing::ParseToLongDouble(text);
   } catch (const EConvertError& e) {
     return e.Message();
   }
@@ -83,15 +84,15 @@ struct AcceptCase {
 };
 
 void CheckAccepted(const AcceptCase& c) {
-  Extended v = 0;
+  long double v = 0;
   try {
-    v = ParseDecimalText(c.text);
+    v = testing::ParseToLongDouble(c.text);
   } catch (const EConvertError& e) {
     ADD_FAILURE() << "rejected: " << c.text.substr(0, 60) << " (" << e.Message().substr(0, 60)
                   << ")";
     return;
   }
-  const Extended want = StrtoldC(c.reference.c_str());
+  const long double want = StrtoldC(c.reference.c_str());
   switch (c.expect) {
     case Expect::kNearest:
       EXPECT_TRUE(SameBits(v, want))
@@ -202,12 +203,12 @@ TEST_F(ParseTest, RejectedTexts) {
 
 TEST_F(ParseTest, NegativeZeroHasItsSignBit) {
   for (const char* text : {"-0", "-.", "-0e4999", "-1e-4999", "-0.000"}) {
-    const Extended v = ParseDecimalText(text);
+    const long double v = testing::ParseToLongDouble(text);
     EXPECT_EQ(v, 0) << text;
     EXPECT_TRUE(std::signbit(v)) << text;
   }
   for (const char* text : {"0", "+0", ".", "1e-4999", "0e-4999"}) {
-    EXPECT_FALSE(std::signbit(ParseDecimalText(text))) << text;
+    EXPECT_FALSE(std::signbit(testing::ParseToLongDouble(text))) << text;
   }
 }
 
@@ -266,8 +267,9 @@ TEST_F(ParseTest, LongMessagesAreCutAfter1023Characters) {
 }
 
 // The floating-point state seen by the caller: its control word back, the
-// exception flags clear, and faults of its own arithmetic still detected.
-TEST_F(ParseTest, LeavesTheCallersModeAndClearFlags) {
+// exception flags as they were, and faults of its own arithmetic still
+// detected.
+TEST_F(ParseTest, LeavesTheCallersModeAndFlags) {
   const std::string texts[] = {"0.1",
                                "1e-4999",
                                "1e-4940",
@@ -279,38 +281,40 @@ TEST_F(ParseTest, LeavesTheCallersModeAndClearFlags) {
                                "0." + std::string(9028, '0') + "1"};
   for (const auto& text : texts) {
     LoadFpuControlWord(kProgramFpuControlWord);
-    volatile Extended zero = 0;
-    volatile Extended junk = 1 / zero;  // zero-divide flag raised before the call
+    volatile long double zero = 0;
+    volatile long double junk = 1 / zero;  // zero-divide flag raised before the call
     (void)junk;
     try {
-      (void)ParseDecimalText(text);
+      (void)testing::ParseToLongDouble(text);
     } catch (const EConvertError&) {
     }
     EXPECT_TRUE(SameFpuControlWord(ReadFpuControlWord(), kProgramFpuControlWord))
         << text.substr(0, 20) << ": " << std::hex << ReadFpuControlWord();
-    EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0) << text.substr(0, 20);
+    EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, kFpuFlagZeroDivide) << text.substr(0, 20);
+    ClearFpuExceptions();
 
-    volatile Extended big = 1e4000L;
-    volatile Extended product = big * big;
+    volatile long double big = 1e4000L;
+    volatile long double product = big * big;
     (void)product;
-    EXPECT_THROW(RaisePendingFpuFault(), EOverflow) << text.substr(0, 20);
+    EXPECT_THROW(testing::RaisePendingFpuFault(), EOverflow) << text.substr(0, 20);
   }
 }
 
-// The entry for callers that cleared the flags: on the x87 path (here texts
-// beyond the integer shortcut) an overflow flag the caller left set by
-// mistake must not reject a good text nor change its value, and the flags
-// are clear afterwards.
-TEST_F(ParseTest, FlagsLeftByAMistakenCallerDoNotRejectATextOnTheX87Path) {
+// An overflow flag a caller left set must not reject a good text nor change
+// its value, also for texts beyond the shortcut of the common texts, and the
+// caller's flags are as they were afterwards.
+TEST_F(ParseTest, FlagsLeftByACallerDoNotRejectAText) {
   for (const char* text : {"1e-30", "123456789012345678901234", "0.1e300"}) {
-    const Extended want = ParseDecimalText(text);
-    volatile Extended big = 1e4000L;
-    volatile Extended product = big * big;  // overflow flag raised
+    const long double want = testing::ParseToLongDouble(text);
+    volatile long double big = 1e4000L;
+    volatile long double product = big * big;  // overflow flag raised
     (void)product;
-    const ExtendedBits bits = ParseDecimalBits(text, FpuFlagsClear{});
+    const std::uint16_t before = ReadFpuStatusWord() & kFpuAllFlags;
+    const long double got = testing::ParseToLongDouble(text);
     const std::uint16_t flags = ReadFpuStatusWord() & kFpuAllFlags;
-    EXPECT_EQ(flags, 0) << text;
-    EXPECT_TRUE(SameBits(FromBits(bits), want)) << text;
+    ClearFpuExceptions();
+    EXPECT_EQ(flags, before) << text;
+    EXPECT_TRUE(SameBits(got, want)) << text;
   }
 }
 
@@ -319,8 +323,8 @@ TEST_F(ParseTest, RunsUnderItsOwnModeWhateverTheCallers) {
   // the parse still gives the nearest 64-bit value and restores the word.
   for (const std::uint16_t callerWord : {std::uint16_t{0x0E7F}, std::uint16_t{0x087F}}) {
     LoadFpuControlWord(callerWord);
-    const Extended tenth = ParseDecimalText("0.1");
-    const Extended third = ParseDecimalText("0.3333333333333333333");
+    const long double tenth = testing::ParseToLongDouble("0.1");
+    const long double third = testing::ParseToLongDouble("0.3333333333333333333");
     const std::uint16_t after = ReadFpuControlWord();
     LoadFpuControlWord(kProgramFpuControlWord);
     EXPECT_TRUE(SameBits(tenth, StrtoldC("0.1"))) << std::hex << callerWord;
@@ -337,7 +341,7 @@ TEST(PowersOfTen, LargeEntriesAreTheNearestExtendedValues) {
   }
   for (unsigned a = 0; a <= 27; ++a) {
     const std::string text = "1e" + std::to_string(a);
-    EXPECT_TRUE(SameBits(PowerOfTenFromTables(a), StrtoldC(text.c_str()))) << text;
+    EXPECT_TRUE(SameBits(PowerOfTenFromTables(a).value, StrtoldC(text.c_str()))) << text;
   }
 }
 

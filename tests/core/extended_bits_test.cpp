@@ -5,17 +5,22 @@
 
 #include <limits>
 
+#include "tests/support/long_double.hpp"
+
 namespace korvalt {
 namespace {
 
-using Limits = std::numeric_limits<Extended>;
+using Limits = std::numeric_limits<long double>;
+using testing::FromLongDouble;
+using testing::SameBits;
+using testing::ToLongDouble;
 
 // One row per kind of pattern; the boundaries between the kinds are where a
 // mask or a shift in the accessors would go wrong.
 TEST(ExtendedBits, ClassifiesEveryKindOfPattern) {
   const struct {
     const char* name;
-    Extended value;
+    long double value;
     bool zero, denormal, normal, special, infinity, negative;
     int exponent;  // of a normal value
   } cases[] = {
@@ -32,7 +37,7 @@ TEST(ExtendedBits, ClassifiesEveryKindOfPattern) {
       {"NaN", Limits::quiet_NaN(), false, false, false, true, false, false, 0},
   };
   for (const auto& c : cases) {
-    const ExtendedBits b = BitsOf(c.value);
+    const ExtendedBits b = FromLongDouble(c.value).Bits();
     EXPECT_EQ(b.IsZero(), c.zero) << c.name;
     EXPECT_EQ(b.IsDenormal(), c.denormal) << c.name;
     EXPECT_EQ(b.IsNormal(), c.normal) << c.name;
@@ -42,7 +47,7 @@ TEST(ExtendedBits, ClassifiesEveryKindOfPattern) {
     if (c.normal) {
       EXPECT_EQ(b.Exponent(), c.exponent) << c.name;
     }
-    EXPECT_TRUE(SameBits(FromBits(b), c.value)) << c.name;
+    EXPECT_TRUE(SameBits(Extended(b), c.value)) << c.name;
   }
   // An unnormal: exponent in range, integer bit clear. Not a normal value.
   EXPECT_FALSE((ExtendedBits{0x4000000000000000ULL, 0x3FFF}).IsNormal());
@@ -51,14 +56,12 @@ TEST(ExtendedBits, ClassifiesEveryKindOfPattern) {
 TEST(ExtendedBits, MakeAndHex) {
   // 6 = 0xC000000000000000 * 2^-61.
   const ExtendedBits six = ExtendedBits::Make(false, 0xC000000000000000ULL, -61);
-  EXPECT_TRUE(SameBits(FromBits(six), 6.0L));
+  EXPECT_TRUE(SameBits(Extended(six), 6.0L));
   EXPECT_EQ(six.Hex(), "4001:c000000000000000");
-  EXPECT_TRUE(SameBits(FromBits(ExtendedBits::Make(true, 0, 0)), -0.0L));
-  EXPECT_EQ(BitsOf(-Limits::min()).Hex(), "8001:8000000000000000");
+  EXPECT_TRUE(SameBits(Extended(ExtendedBits::Make(true, 0, 0)), -0.0L));
+  EXPECT_EQ(FromLongDouble(-Limits::min()).Bits().Hex(), "8001:8000000000000000");
 
-  Extended stored = 1.0L;
-  StoreBits(BitsOf(-2.5L), stored);
-  EXPECT_EQ(stored, -2.5L);
+  EXPECT_EQ(ToLongDouble(FromLongDouble(-2.5L)), -2.5L);
 }
 
 }  // namespace

@@ -137,14 +137,14 @@ class OperandSource {
     };
     switch (Between(0, 19)) {
       case 0: return make(0, 0);
-      case 1: return make(Bits64() >> Between(1, 63), 0);       // denormal
-      case 2: return make(Significand(), 0);                     // pseudo-denormal
+      case 1: return make(Bits64() >> Between(1, 63), 0);      // denormal
+      case 2: return make(Significand(), 0);                   // pseudo-denormal
       case 3: return make(ExtendedBits::kIntegerBit, 0x7FFF);  // infinity
       case 4: return make(Significand() | ExtendedBits::kQuietBit, 0x7FFF);
       case 5: return make((Significand() & ~ExtendedBits::kQuietBit) | 1, 0x7FFF);  // signalling
-      case 6: return make(Bits64() >> 1, Between(1, 0x7FFF));    // unnormal
-      case 7: return make(Significand(), Between(1, 80));        // near the bottom
-      case 8: return make(Significand(), Between(0x7FFE - 80, 0x7FFE));  // near the top
+      case 6: return make(Bits64() >> 1, Between(1, 0x7FFF));                       // unnormal
+      case 7: return make(Significand(), Between(1, 80));                   // near the bottom
+      case 8: return make(Significand(), Between(0x7FFE - 80, 0x7FFE));     // near the top
       case 9: return make(Significand(), Between(16383 - 70, 16383 + 70));  // ordinary sizes
       default: return make(Significand(), Between(1, 0x7FFE));
     }
@@ -180,36 +180,36 @@ std::uint64_t Seed() {
 // Values at every edge, each also negated.
 std::vector<Extended> EdgeValues() {
   const std::vector<Extended> positive = {
-      Extended(0, 0),                                // +0
-      Extended(1, 0),                                // the smallest denormal
-      Extended(0x7FFFFFFFFFFFFFFFu, 0),              // the largest denormal
-      Extended(0x4000000000000000u, 0),              // a half of the smallest normal
-      Extended(0x8000000000000000u, 0),              // a pseudo-denormal
-      Extended(0xFFFFFFFFFFFFFFFFu, 0),              // the largest pseudo-denormal
-      Extended(0x8000000000000000u, 1),              // the smallest normal
-      Extended(0xFFFFFFFFFFFFFFFFu, 1),              //
-      Extended(0x8000000000000000u, 16383),          // 1
-      Extended(0xFFFFFFFFFFFFFFFFu, 16382),          // just below 1
-      Extended(0x8000000000000001u, 16383),          // just above 1
-      Extended(0xC000000000000000u, 16382),          // 0.75
-      Extended(0x8000000000000000u, 16382),          // 0.5
-      Extended(0xC000000000000000u, 16383),          // 1.5
-      Extended(0xA000000000000000u, 16384),          // 2.5
-      Extended(0x8000000000000000u, 16383 + 62),     // 2^62
-      Extended(0xFFFFFFFFFFFFFFFFu, 16383 + 62),     // 2^63 - 0.5
-      Extended(0x8000000000000000u, 16383 + 63),     // 2^63
-      Extended(0xFFFFFFFFFFFFFFFFu, 16383 + 63),     // 2^64 - 1
-      Extended(0x8000000000000000u, 0x7FFE),         // the largest power of two
-      Extended(0xFFFFFFFFFFFFFFFFu, 0x7FFE),         // the largest value
-      Extended(0x8000000000000000u, 0x7FFF),         // infinity
-      Extended(0xC000000000000000u, 0x7FFF),         // a quiet NaN
-      Extended(0xC000000000000001u, 0x7FFF),         // another, larger
-      Extended(0x8000000000000001u, 0x7FFF),         // a signalling NaN
-      Extended(0xBFFFFFFFFFFFFFFFu, 0x7FFF),         // the largest signalling NaN
-      Extended(0x0000000000000000u, 0x7FFF),         // pseudo-infinity (unsupported)
-      Extended(0x4000000000000000u, 0x7FFF),         // pseudo-NaN (unsupported)
-      Extended(0x7FFFFFFFFFFFFFFFu, 16383),          // an unnormal
-      Extended(0x0000000000000001u, 1),              // the smallest unnormal
+      Extended(0, 0),                             // +0
+      Extended(1, 0),                             // the smallest denormal
+      Extended(0x7FFFFFFFFFFFFFFFu, 0),           // the largest denormal
+      Extended(0x4000000000000000u, 0),           // a half of the smallest normal
+      Extended(0x8000000000000000u, 0),           // a pseudo-denormal
+      Extended(0xFFFFFFFFFFFFFFFFu, 0),           // the largest pseudo-denormal
+      Extended(0x8000000000000000u, 1),           // the smallest normal
+      Extended(0xFFFFFFFFFFFFFFFFu, 1),           //
+      Extended(0x8000000000000000u, 16383),       // 1
+      Extended(0xFFFFFFFFFFFFFFFFu, 16382),       // just below 1
+      Extended(0x8000000000000001u, 16383),       // just above 1
+      Extended(0xC000000000000000u, 16382),       // 0.75
+      Extended(0x8000000000000000u, 16382),       // 0.5
+      Extended(0xC000000000000000u, 16383),       // 1.5
+      Extended(0xA000000000000000u, 16384),       // 2.5
+      Extended(0x8000000000000000u, 16383 + 62),  // 2^62
+      Extended(0xFFFFFFFFFFFFFFFFu, 16383 + 62),  // 2^63 - 0.5
+      Extended(0x8000000000000000u, 16383 + 63),  // 2^63
+      Extended(0xFFFFFFFFFFFFFFFFu, 16383 + 63),  // 2^64 - 1
+      Extended(0x8000000000000000u, 0x7FFE),      // the largest power of two
+      Extended(0xFFFFFFFFFFFFFFFFu, 0x7FFE),      // the largest value
+      Extended(0x8000000000000000u, 0x7FFF),      // infinity
+      Extended(0xC000000000000000u, 0x7FFF),      // a quiet NaN
+      Extended(0xC000000000000001u, 0x7FFF),      // another, larger
+      Extended(0x8000000000000001u, 0x7FFF),      // a signalling NaN
+      Extended(0xBFFFFFFFFFFFFFFFu, 0x7FFF),      // the largest signalling NaN
+      Extended(0x0000000000000000u, 0x7FFF),      // pseudo-infinity (unsupported)
+      Extended(0x4000000000000000u, 0x7FFF),      // pseudo-NaN (unsupported)
+      Extended(0x7FFFFFFFFFFFFFFFu, 16383),       // an unnormal
+      Extended(0x0000000000000001u, 1),           // the smallest unnormal
   };
   std::vector<Extended> all = positive;
   for (const Extended v : positive) all.push_back(Negate(v));
@@ -241,7 +241,8 @@ std::vector<std::pair<Extended, Extended>> BoundaryPairs(bool forDivision) {
         const int eb = forDivision ? ea - target : target - ea;
         if (eb + 16383 < 1 || eb + 16383 > 0x7FFE) continue;
         const Extended a(s, static_cast<std::uint16_t>(ea + 16383));
-        for (const std::uint64_t t : {0x8000000000000000u, 0xFFFFFFFFFFFFFFFFu, 0x8000000000000001u}) {
+        for (const std::uint64_t t :
+             {0x8000000000000000u, 0xFFFFFFFFFFFFFFFFu, 0x8000000000000001u}) {
           pairs.push_back({a, Extended(t, static_cast<std::uint16_t>(eb + 16383))});
         }
       }

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "core/extended_arithmetic.hpp"
+
 namespace korvalt {
 namespace {
 
@@ -85,8 +87,8 @@ TEST(RoundedProduct, RoundsToNearestEven) {
   }
 }
 
-// The shortcut for two normal significands agrees with the general rounding,
-// on random pairs and on those whose product rounds on a tie or carries.
+// The product of two normal values agrees with the general rounding, on
+// random pairs and on those whose product rounds on a tie or carries.
 TEST(RoundedProduct, OfSignificandsMatchesTheGeneralRounding) {
   std::mt19937_64 rng(7);
   constexpr std::uint64_t kTop = 1ULL << 63;
@@ -106,9 +108,10 @@ TEST(RoundedProduct, OfSignificandsMatchesTheGeneralRounding) {
   for (int i = 0; i < 100000; ++i) pairs.push_back({rng() | kTop, rng() | kTop});
   for (const auto& [a, b] : pairs) {
     const RoundedValue want = RoundedProduct(a, b);
-    const RoundedValue got = RoundedProductOfSignificands(a, b);
+    // (a * 2^-63) * (b * 2^-63) = significand * 2^(exponent - 63).
+    const ExtendedBits got = Multiply(Extended(a, 16383), Extended(b, 16383)).value.Bits();
     ASSERT_EQ(got.significand, want.significand) << a << " * " << b;
-    ASSERT_EQ(got.exponent, want.exponent) << a << " * " << b;
+    ASSERT_EQ(got.Exponent() - 63, want.exponent - 126) << a << " * " << b;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/decimal_parse.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/number_settings.hpp"
 #include "tests/core/extended_bits.hpp"
 
@@ -101,15 +102,15 @@ void CheckGenerated(char separator, bool longDigits, int count, std::uint64_t se
   int failures = 0;
   for (int i = 0; i < count && failures < 10; ++i) {
     const Generated g = gen.Next(separator, longDigits);
-    Extended got;
+    long double got;
     try {
-      got = ParseDecimalText(g.text);
+      got = testing::ParseToLongDouble(g.text);
     } catch (const EConvertError&) {
       ADD_FAILURE() << "rejected \"" << g.text << '"';
       ++failures;
       continue;
     }
-    const Extended want = StrtoldC(g.reference.c_str());
+    const long double want = StrtoldC(g.reference.c_str());
     if (!SameBits(got, want)) {
       ADD_FAILURE() << '"' << g.text << "\": got " << Describe(got) << ", strtold "
                     << Describe(want);

@@ -28,6 +28,7 @@
 
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
 #include "ui/N_Generator.hpp"

@@ -107,7 +107,7 @@ int ProductRoundings(int j) {
   return 1 + PowerRoundings(j < 0 ? -j : j);
 }
 
-Extended NearestExtended(const std::string& digits, int exponent, bool negative) {
+long double NearestExtended(const std::string& digits, int exponent, bool negative) {
   Integer m;
   if (digits.empty() || mpz_set_str(m, digits.c_str(), 10) != 0 ||
       mpz_sgn(static_cast<mpz_ptr>(m)) == 0) {
@@ -129,7 +129,7 @@ Extended NearestExtended(const std::string& digits, int exponent, bool negative)
   return mpfr_get_ld(nearest, MPFR_RNDN);  // exact: 64 bits fit
 }
 
-EighteenDigits ExactEighteenDigits(Extended v) {
+EighteenDigits ExactEighteenDigits(long double v) {
   Real x(64);
   mpfr_set_ld(x, std::fabs(v), MPFR_RNDN);
   // 2^b <= |v| < 2^(b+1) puts E near b log10(2) + 1.

@@ -14,7 +14,7 @@ namespace korvalt::oracle {
 // to even, where digits is a string of decimal digits (possibly empty or all
 // zeros, which gives a zero of the given sign). The result must lie in the
 // normal range.
-Extended NearestExtended(const std::string& digits, int exponent, bool negative);
+long double NearestExtended(const std::string& digits, int exponent, bool negative);
 
 // |v| rounded to 18 significant digits, ties to even, from its exact value:
 // 10^17 <= digits < 10^18 and |v| ~ 0.d1..d18 x 10^exponent. For a normal v.
@@ -39,6 +39,6 @@ struct EighteenDigits {
 // for j above 4096 the extra step through 10^4096.
 int ProductRoundings(int j);
 
-EighteenDigits ExactEighteenDigits(Extended v);
+EighteenDigits ExactEighteenDigits(long double v);
 
 }  // namespace korvalt::oracle

@@ -16,7 +16,9 @@
 
 #include "core/decimal_format.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/number_settings.hpp"
+#include "tests/core/extended_bits.hpp"
 #include "tests/oracle/exact_decimal.hpp"
 #include "tests/oracle/oracle_run.hpp"
 #include "tests/oracle/reference_text.hpp"
@@ -24,12 +26,12 @@
 namespace korvalt::oracle {
 namespace {
 
-bool ZeroForm(Extended v) { return BitsOf(v).BiasedExponent() == 0; }
+bool ZeroForm(long double v) { return testing::FromLongDouble(v).Bits().BiasedExponent() == 0; }
 
 // A decimal of a few digits near the rounding points of P digits: a 5 (or
 // 4, or a run of 9s) in digit P+1, then moved by up to two units in the last
 // place of the extended value.
-Extended NearShortDecimal(Random& r, int precision) {
+long double NearShortDecimal(Random& r, int precision) {
   std::string digits(1, static_cast<char>('1' + r.Between(0, 8)));
   const int pattern = static_cast<int>(r.Between(0, 3));
   for (int i = 1; i <= precision; ++i) {
@@ -42,29 +44,29 @@ Extended NearShortDecimal(Random& r, int precision) {
   if (pattern == 2) digits.back() = '4';
   const int exponent = r.Chance(80) ? static_cast<int>(r.Between(-30, 30))
                                     : static_cast<int>(r.Between(-4900, 4900));
-  Extended v = NearestExtended(digits, exponent, r.Chance(50));
+  long double v = NearestExtended(digits, exponent, r.Chance(50));
   for (long step = r.Between(-2, 2); step != 0; step += step > 0 ? -1 : 1) {
     v = std::nextafter(v, step > 0 ? HUGE_VALL : -HUGE_VALL);
   }
   return v;
 }
 
-Extended MakeValue(Random& r, int precision) {
+long double MakeValue(Random& r, int precision) {
   const std::uint16_t sign = r.Chance(50) ? 0x8000 : 0;
   const std::uint64_t significand = r.Bits() | (std::uint64_t{1} << 63);
   const long kind = r.Between(0, 99);
   if (kind < 35) {  // anywhere in the normal range
-    return FromBits(significand, static_cast<std::uint16_t>(sign | r.Between(1, 0x7FFE)));
+    return FromParts(significand, static_cast<std::uint16_t>(sign | r.Between(1, 0x7FFE)));
   }
   if (kind < 60) {  // around the fixed-notation magnitudes
-    return FromBits(significand, static_cast<std::uint16_t>(sign | (16383 + r.Between(-40, 40))));
+    return FromParts(significand, static_cast<std::uint16_t>(sign | (16383 + r.Between(-40, 40))));
   }
   if (kind < 97) return NearShortDecimal(r, precision);
   // zero or a denormal
-  return FromBits(r.Chance(20) ? 0 : significand >> r.Between(1, 63), sign);
+  return FromParts(r.Chance(20) ? 0 : significand >> r.Between(1, 63), sign);
 }
 
-std::string Describe(Extended v, int precision, char separator) {
+std::string Describe(long double v, int precision, char separator) {
   char rest[64];
   std::snprintf(rest, sizeof rest, " (%.21Lg) P %d '%c'", v, precision, separator);
   return HexBits(v) + rest;
@@ -82,7 +84,7 @@ TEST(FormatOracle, TextsMatchTheExactDecimalDigits) {
   for (std::uint64_t i = 0; i < run.cases; ++i) {
     const int precision = static_cast<int>(r.Between(2, 18));
     const char separator = r.Chance(50) ? '.' : ',';
-    const Extended v = MakeValue(r, precision);
+    const long double v = MakeValue(r, precision);
     numberSettings.decimalSeparator = separator;
     const std::string got = FormatSignificant(v, precision);
 
@@ -146,7 +148,7 @@ TEST(FormatOracle, ReferenceGivesKnownTexts) {
       {"125", -3, false, 2, '.', "0.13"},       {"602", 21, false, 4, '.', "6.02E23"},
   };
   for (const Known& k : known) {
-    const Extended v = NearestExtended(k.digits, k.exponent, k.negative);
+    const long double v = NearestExtended(k.digits, k.exponent, k.negative);
     const EighteenDigits d = ExactEighteenDigits(v);
     EXPECT_EQ(ReferenceText(k.negative, d.digits, d.exponent, k.precision, k.separator), k.text)
         << k.digits << "e" << k.exponent;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/extended_bits.hpp"
+#include "tests/support/long_double.hpp"
 
 namespace korvalt::oracle {
 
@@ -45,7 +46,12 @@ class Random {
 
 // The ten bytes of an extended value, sign and exponent first, for failure
 // reports.
-inline std::string HexBits(long double v) { return BitsOf(v).Hex(); }
+// A value from its two fields.
+inline long double FromParts(std::uint64_t significand, std::uint16_t signExponent) {
+  return testing::ToLongDouble(Extended(significand, signExponent));
+}
+
+inline std::string HexBits(long double v) { return testing::FromLongDouble(v).Bits().Hex(); }
 
 // Keeps the first few failures for the report and counts all of them.
 class FailureLog {

@@ -14,7 +14,9 @@
 #include "core/decimal_parse.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "core/number_settings.hpp"
+#include "tests/core/extended_bits.hpp"
 #include "tests/oracle/exact_decimal.hpp"
 #include "tests/oracle/oracle_run.hpp"
 
@@ -88,12 +90,12 @@ TEST(ParseOracle, ShortTextsGiveTheNearestExtendedValue) {
   LoadFpuControlWord(kProgramFpuControlWord);
   for (std::uint64_t i = 0; i < run.cases; ++i) {
     const ParseCase c = MakeCase(r);
-    const Extended expected = NearestExtended(c.digits, c.exponent, c.negative);
+    const long double expected = NearestExtended(c.digits, c.exponent, c.negative);
     numberSettings.decimalSeparator = c.separator;
     std::string got;
     try {
-      const Extended v = ParseDecimalText(c.text);
-      if (!SameBits(v, expected)) got = HexBits(v);
+      const long double v = testing::ParseToLongDouble(c.text);
+      if (!testing::SameBits(v, expected)) got = HexBits(v);
     } catch (const EConvertError& e) {
       got = "EConvertError " + e.Message();
     }

@@ -1,13 +1,13 @@
 #pragma once
 // The x87 modes a caller may be in when it calls into the core, shared by the
 // unit tests and the fuzz targets. Every conversion and CalculateVoltages must
-// give the same result under each of them and hand each back unchanged, with
-// the exception flags clear.
+// give the same result under each of them and hand each back unchanged, its
+// exception flags as they were: the core computes without the x87.
 #include <cstddef>
 #include <cstdint>
 
-#include "core/extended.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 
 namespace korvalt::testing {
 
@@ -35,18 +35,21 @@ inline constexpr CallerMode kCallerModes[] = {
 inline constexpr std::size_t kCallerModeCount = sizeof(kCallerModes) / sizeof(kCallerModes[0]);
 
 // Loads the caller's mode and, when asked, leaves overflow, inexact and
-// invalid flags pending the way earlier masked arithmetic would.
-inline void EnterCallerMode(const CallerMode& mode) {
+// invalid flags pending the way earlier masked arithmetic would. Returns the
+// flags the caller then has.
+inline std::uint16_t EnterCallerMode(const CallerMode& mode) {
   LoadFpuControlWord(kHarnessControlWord);
   ClearFpuExceptions();
   if (mode.dirtyFlags) {
-    volatile Extended big = 1e4000L;
-    volatile Extended zero = 0;
-    volatile Extended r = big * big;
+    volatile long double big = 1e4000L;
+    volatile long double zero = 0;
+    volatile long double r = big * big;
     r = zero / zero;
     (void)r;
   }
+  const auto flags = static_cast<std::uint16_t>(ReadFpuStatusWord() & kFpuAllFlags);
   LoadFpuControlWord(mode.controlWord);
+  return flags;
 }
 
 // What a call left behind, read at once and then the harness mode restored.
