@@ -78,6 +78,8 @@ function(korvalt_add_test name)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/EmulatedLocales.cmake)
+
 # korvalt_test_program(<variable> <target>): the program that a test script
 # runs for the executable <target>. That is its file; in a cross build it is
 # a launcher of the same name in emulated/ of the build tree, which executes
