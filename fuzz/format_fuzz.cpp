@@ -27,10 +27,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string RunFormat(Extended value, int precision, const CallerMode& mode) {
-  EnterCallerMode(mode);
+std::string RunFormat(long double value, int precision, const CallerMode& mode) {
+  const std::uint16_t entered = EnterCallerMode(mode);
   std::string text = FormatSignificant(value, precision);
-  CheckCallerModeRestored(mode, "FormatSignificant", text);
+  CheckCallerModeRestored(mode, entered, "FormatSignificant", text);
   return text;
 }
 
@@ -107,10 +107,10 @@ void CheckForm(const DecimalForm& form, int p, bool zero, bool negative) {
   if (form.digits[form.count - 1] == '0') Fail("form keeps a trailing zero");
 }
 
-void CheckRoundTrip(const std::string& text, Extended value, int p, int e, char sep) {
-  Extended back = 0;
+void CheckRoundTrip(const std::string& text, long double value, int p, int e, char sep) {
+  long double back = 0;
   try {
-    back = ParseDecimalText(text);
+    back = testing::ParseToLongDouble(text);
   } catch (const EConvertError&) {
     // Only a text rounded above the largest extended value may fail.
     std::string dotted = text;
@@ -123,7 +123,7 @@ void CheckRoundTrip(const std::string& text, Extended value, int p, int e, char 
     return;
   }
   LoadFpuControlWord(kHarnessControlWord);
-  const Extended bound =
+  const long double bound =
       0.5L * powl(10.0L, e - p) + powl(10.0L, e - 18) + 0x1p-56L * std::fabs(value);
   if (!(std::fabs(back - value) <= bound)) {
     Fail("text \"%s\" (P %d) reads back as %.21Lg, value %.21Lg", text.c_str(), p, back, value);
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool zero = bits.BiasedExponent() == 0;
   if (!zero) bits.significand |= ExtendedBits::kIntegerBit;
   const bool negative = bits.IsNegative() && !zero;
-  const Extended value = FromBits(bits);
+  const long double value = testing::ToLongDouble(Extended(bits));
 
   const char separator = (control & 1) ? ',' : '.';
   const CallerMode& mode = kCallerModes[(control >> 1) % kCallerModeCount];

@@ -12,6 +12,8 @@
 #include "core/extended.hpp"
 #include "core/extended_bits.hpp"
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
+#include "tests/core/extended_bits.hpp"
 #include "tests/support/caller_modes.hpp"
 
 namespace korvalt::fuzz {
@@ -34,8 +36,9 @@ using testing::kHarnessControlWord;
 }
 
 // Reads the mode a conversion left behind, returns to the harness mode, and
-// fails unless the caller's word is back and every exception flag is clear.
-inline void CheckCallerModeRestored(const CallerMode& mode, const char* what,
+// fails unless the caller's word and exception flags are as they were
+// (`entered`: the flags the caller had).
+inline void CheckCallerModeRestored(const CallerMode& mode, std::uint16_t entered, const char* what,
                                     std::string_view input) {
   const testing::LeftMode left = testing::LeaveCallerMode();
   const std::uint16_t cw = left.controlWord;
@@ -44,9 +47,9 @@ inline void CheckCallerModeRestored(const CallerMode& mode, const char* what,
     Fail("%s left control word %#06x, caller had %#06x (input %zu bytes)", what, cw,
          mode.controlWord, input.size());
   }
-  if (sw & kFpuAllFlags) {
-    Fail("%s left status flags %#06x (caller word %#06x)", what, sw & kFpuAllFlags,
-         mode.controlWord);
+  if ((sw & kFpuAllFlags) != entered) {
+    Fail("%s left status flags %#06x where the caller had %#06x (caller word %#06x)", what,
+         sw & kFpuAllFlags, entered, mode.controlWord);
   }
 }
 

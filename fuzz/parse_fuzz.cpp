@@ -30,124 +30,35 @@
 #include "core/resources.hpp"
 #include "core/utf8.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "tests/support/x87_reference.hpp"
 
 namespace korvalt::fuzz {
 namespace {
 
+using testing::ReadShape;
+using testing::Reference;
+using testing::ReferenceConvert;
+using testing::Shape;
+
 constexpr std::string_view kTemplate = "'%s' is not a valid floating point value";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text read by the rules of the accepted form, without any arithmetic.
-struct Shape {
-  bool inForm = false;          // sign, digits, separator, exponent, spaces as allowed
-  bool exponentTooBig = false;  // exponent value above 4999
-  bool negative = false;
-  std::string digits;         // integer and fraction digits, leading zeros removed
-  long combinedExponent = 0;  // exponent value minus the count of fraction digits
-};
-
-Shape ReadShape(std::string_view t, char separator) {
-  Shape s;
-  std::size_t i = 0;
-  const std::size_t n = t.size();
-  while (i < n && t[i] == ' ') ++i;
-  if (i == n) return s;
-  if (t[i] == '+' || t[i] == '-') s.negative = t[i++] == '-';
-  bool consumed = false;
-  std::string all;
-  while (i < n && IsDigit(t[i])) all += t[i++], consumed = true;
-  long fraction = 0;
-  if (i < n && t[i] == separator) {
-    ++i;
-    consumed = true;
-    while (i < n && IsDigit(t[i])) all += t[i++], ++fraction;
-  }
-  if (!consumed) return s;
-  long exponent = 0;
-  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
-    while (i < n && IsDigit(t[i])) {
-      exponent = exponent * 10 + (t[i++] - '0');
-      if (exponent > 4999) {
-        s.exponentTooBig = true;
-        exponent = 4999;  // keeps the number small; the text is rejected anyway
-      }
-    }
-    if (expNegative) exponent = -exponent;
-  }
-  while (i < n && t[i] == ' ') ++i;
-  if (i != n) return s;
-  s.inForm = true;
-  const auto first = all.find_first_not_of('0');
-  s.digits = first == std::string::npos ? std::string() : all.substr(first);
-  s.combinedExponent = exponent - fraction;
-  return s;
-}
-
-// The plain algorithm, in the harness mode (all masked, 64-bit, nearest).
-struct Reference {
-  bool accepted = false;
-  Extended value = 0;
-};
-
-Reference ReferenceConvert(const Shape& s) {
-  static const Extended kSmall[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  static const Extended kLarge[10] = {1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
-                                      1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
-  LoadFpuControlWord(kHarnessControlWord);
-  ClearFpuExceptions();
-  volatile Extended v = 0;  // every step rounded to the extended format
-  for (const char c : s.digits) {
-    v = v * 10;
-    v = v + (c - '0');
-  }
-  long e = s.combinedExponent;
-  if (e > 4096) {
-    v = v * kLarge[9];
-    e -= 4096;
-  } else if (e < -4096) {
-    v = v / kLarge[9];
-    e += 4096;
-  }
-  bool factorOverflow = false;
-  if (e != 0) {
-    const unsigned long a = static_cast<unsigned long>(e < 0 ? -e : e);
-    if (a / 8 >= 1024) {
-      factorOverflow = true;
-    } else {
-      volatile Extended p = kSmall[a % 8];
-      for (unsigned long k = 0, bits = a / 8; bits != 0; ++k, bits >>= 1) {
-        if (bits & 1) p = p * kLarge[k];
-      }
-      v = e > 0 ? v * p : v / p;
-    }
-  }
-  if (s.negative) v = -v;
-  const std::uint16_t sw = ReadFpuStatusWord();
-  ClearFpuExceptions();
-  return {!factorOverflow && (sw & (kFpuFlagOverflow | kFpuFlagInvalid)) == 0, v};
-}
 
 struct Outcome {
   bool accepted = false;
-  Extended value = 0;
+  long double value = 0;
   std::string message;
 };
 
 Outcome RunParse(std::string_view text, const CallerMode& mode) {
   Outcome out;
-  EnterCallerMode(mode);
+  const std::uint16_t entered = EnterCallerMode(mode);
   try {
-    out.value = ParseDecimalText(text);
+    out.value = testing::ParseToLongDouble(text);
     out.accepted = true;
   } catch (const EConvertError& e) {
     out.message = e.Message();
   }
   // Any other exception escapes and libFuzzer reports it.
-  CheckCallerModeRestored(mode, "ParseDecimalText", text);
+  CheckCallerModeRestored(mode, entered, "ParseDecimalText", text);
   return out;
 }
 
@@ -186,7 +97,7 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   }
   const Reference algorithm = ReferenceConvert(s);
   if (algorithm.accepted != out.accepted ||
-      (out.accepted && !SameBits(algorithm.value, out.value))) {
+      (out.accepted && !testing::SameBits(algorithm.value, out.value))) {
     Fail("'%.*s': %s %.21Lg, the plain algorithm %s %.21Lg",
          static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.data(),
          out.accepted ? "accepted" : "rejected", out.value,
@@ -197,7 +108,7 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   const long lead = d - 1 + e;  // value in [10^lead, 10^(lead+1))
   // Far enough from the largest extended value that the parser's own
   // rounding (at most about 2^-50 relative) cannot move it across.
-  const Extended largest = std::numeric_limits<Extended>::max();
+  const long double largest = std::numeric_limits<long double>::max();
   const auto clearlyBelowLargest = [&](long exponent) {
     return std::strtold((s.digits + 'e' + std::to_string(exponent)).c_str(), nullptr) <
            largest * (1 - 0x1p-40L);
@@ -233,17 +144,17 @@ void CheckAgainstShape(std::string_view text, const Shape& s, const Outcome& out
   plain += s.digits;
   plain += 'e';
   plain += std::to_string(e);
-  const Extended reference = std::strtold(plain.c_str(), nullptr);
+  const long double reference = std::strtold(plain.c_str(), nullptr);
   if (d <= 19 && e >= -27 && e <= 27) {
-    if (!SameBits(out.value, reference)) {
+    if (!testing::SameBits(out.value, reference)) {
       Fail("'%.*s' gave %.21Lg, the nearest value is %.21Lg", static_cast<int>(text.size()),
            text.data(), out.value, reference);
     }
     return;
   }
   // Rounded digit accumulation and up to a dozen rounded factor products.
-  const Extended relative = static_cast<Extended>(d + 32) * 0x1p-63L;
-  const Extended bound = relative * std::fabs(reference) + 0x1p-16444L;
+  const long double relative = static_cast<long double>(d + 32) * 0x1p-63L;
+  const long double bound = relative * std::fabs(reference) + 0x1p-16444L;
   if (std::isinf(reference) || std::fabs(out.value - reference) > bound) {
     Fail("%zu digits e%ld gave %.21Lg, strtold %.21Lg", s.digits.size(), e, out.value, reference);
   }
@@ -271,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome out = RunParse(text, mode);
     const Outcome plain = RunParse(text, kCallerModes[0]);
     if (out.accepted != plain.accepted || out.message != plain.message ||
-        (out.accepted && !SameBits(out.value, plain.value))) {
+        (out.accepted && !testing::SameBits(out.value, plain.value))) {
       Fail("result depends on the caller's mode %#06x", mode.controlWord);
     }
     if (!out.accepted) CheckMessage(text, out);
