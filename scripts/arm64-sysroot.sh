@@ -119,6 +119,14 @@ while read -r name version; do
   done
   rm -rf "$control"
 done <"$dir/closure"
+# dpkg -x runs no maintainer script. The one of fontconfig-config links the
+# font settings that Debian's default answers choose (slight hinting, no
+# bitmap fonts); without them the text would be drawn unlike on an installed
+# system.
+for conf in 10-hinting-slight.conf 70-no-bitmaps.conf; do
+  ln -sfn "/usr/share/fontconfig/conf.avail/$conf" "$root.new/etc/fonts/conf.d/$conf"
+done
+
 # Links that point at an absolute path would leave the root: make them
 # relative, so that the compiler and qemu find the target's files.
 while IFS= read -r -d '' link; do
