@@ -3,12 +3,16 @@
 # makes the arm64 system root (scripts/arm64-sysroot.sh, cached), builds the
 # whole edition against it with warnings as errors (cmake/aarch64-sysroot.cmake;
 # the icon tool that the build runs is built for the host), and runs every
-# test of the build under the emulator: unit, window (offscreen), oracle-free
-# core and the end-to-end tests of the real arm64 program on Xvfb. Then the
+# test of the build under the emulator: the core's unit tests and golden
+# results, the window tests (offscreen), the shell's, the monkey test and the
+# end-to-end tests of the real arm64 program on Xvfb (the MPFR oracles and the
+# benchmarks are x86-64 only). Then the
 # arm64 Debian package: the checks of 40-package.sh (file list, desktop entry,
 # metainfo, lintian, window class, end-to-end tests of the program extracted
 # from it, under qemu), and lintian's warnings against those of the amd64
-# package of the main build (KORVALT_BUILD_DIR), which must be as many.
+# package of the main build (KORVALT_BUILD_DIR), which must be as many. The
+# arm64 window must have the very pixels of the main build's x86-64 one
+# (tests/e2e/same_pixels_e2e.sh).
 #
 # KORVALT_ARM64_BUILD_DIR: the build directory, default build-arm64.
 set -euo pipefail
@@ -30,6 +34,15 @@ cmake --build "$build" -j"$korvalt_jobs" >"$work/build.log" 2>&1 ||
 file -b "$build/bin/korvalt"
 
 korvalt_ctest --test-dir "$build" || status=1
+
+# The arm64 window, opened and after a Calculate, has the very pixels of the
+# x86-64 one of the main build.
+if bash tests/e2e/same_pixels_e2e.sh "$build/emulated/korvalt" "$main_build/bin/korvalt"; then
+  korvalt_counts_add 1 0
+else
+  korvalt_counts_add 0 1
+  status=1
+fi
 
 # The arm64 package, checked as the amd64 one is.
 KORVALT_BUILD_DIR=$build KORVALT_LINTIAN_REPORT="$work/arm64.lintian" \
