@@ -89,13 +89,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/EmulatedLocales.cmake)
 # (cmake/emulator.sh.in).
 set(korvalt_executable_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
-if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+# (Wine runs the Windows edition's programs in tests of their own.)
+set(korvalt_emulated_tests OFF)
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR AND NOT WIN32)
+  set(korvalt_emulated_tests ON)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " korvalt_emulator_command)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/emulator.sh.in ${PROJECT_BINARY_DIR}/emulated/emulator
                  @ONLY FILE_PERMISSIONS ${korvalt_executable_permissions})
 endif()
 function(korvalt_test_program variable target)
-  if(NOT (CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR))
+  if(NOT korvalt_emulated_tests)
     set(${variable} $<TARGET_FILE:${target}> PARENT_SCOPE)
     return()
   endif()
