@@ -98,7 +98,7 @@ const NamedValue kFormatInputs[] = {
     {"0.5657", "0.565685424949238019520"},
     {"1e-5", "1e-5"},
     {"12345.6", "12345.6"},
-    {"max", "1.18973149535723176502e4932"},
+    {"max", "1.1897314953572317e4932"},  // near the largest value
 };
 
 void FormatOurs(benchmark::State& state, Extended value) {

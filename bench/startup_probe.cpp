@@ -1,9 +1,13 @@
 // Starts a program on the X display and measures how long it takes until its
 // first top-level window is mapped, and how much memory it holds then.
 //
-//   startup_probe [--idle SECONDS] PROGRAM [ARGUMENTS...]
+//   startup_probe [--idle SECONDS | --painted PICTURE] PROGRAM [ARGUMENTS...]
 //
 // Prints one line:  <milliseconds to map> <VmRSS KiB at map> [<idle ticks>]
+// With --painted, the clock stops instead when the mapped window first shows
+// exactly the pixels in the file PICTURE, its complete first paint; when
+// PICTURE does not exist yet, the probe waits two seconds after the map and
+// writes the window's pixels there (run it so once, unmeasured, first).
 // The clock starts just before the program is spawned and stops when the X
 // server reports the MapNotify of a new top-level window (the probe listens
 // on the root window, so run it without a window manager, which would map its
@@ -11,6 +15,7 @@
 // paint and counts the CPU clock ticks (utime + stime) the program uses over
 // the next SECONDS seconds. The program is then ended with SIGTERM.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -68,11 +73,26 @@ int Stop(pid_t pid, int rc) {
 
 }  // namespace
 
+// The window's pixels, as the X server holds them now ("" when it cannot say).
+std::string WindowPixels(Display* display, Window window) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return "";
+  XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return "";
+  std::string pixels(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
+  XDestroyImage(image);
+  return pixels;
+}
+
 int main(int argc, char** argv) {
   int first = 1;
   double idleSeconds = 0;
+  const char* picture = nullptr;
   if (argc > 2 && std::strcmp(argv[1], "--idle") == 0) {
     idleSeconds = std::atof(argv[2]);
+    first = 3;
+  } else if (argc > 2 && std::strcmp(argv[1], "--painted") == 0) {
+    picture = argv[2];
     first = 3;
   }
   if (first >= argc) {
@@ -99,6 +119,7 @@ int main(int argc, char** argv) {
   const double deadline = start + 30000;
   double mappedAt = 0;
   long rss = -1;
+  Window mapped = 0;
   while (mappedAt == 0) {
     while (XPending(display) > 0) {
       XEvent event;
@@ -106,6 +127,7 @@ int main(int argc, char** argv) {
       if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
         mappedAt = NowMs();
         rss = ResidentKiB(pid);
+        mapped = event.xmap.window;
         break;
       }
     }
@@ -123,6 +145,24 @@ int main(int argc, char** argv) {
     poll(&fd, 1, left < 100 ? static_cast<int>(left) + 1 : 100);
   }
 
+  if (picture != nullptr) {
+    std::ifstream in(picture, std::ios::binary);
+    const std::string wanted((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    if (wanted.empty()) {
+      usleep(2000000);
+      std::ofstream(picture, std::ios::binary) << WindowPixels(display, mapped);
+    } else {
+      while (WindowPixels(display, mapped) != wanted) {
+        if (NowMs() > deadline) {
+          std::fprintf(stderr, "startup_probe: %s never showed its first paint\n", argv[first]);
+          return Stop(pid, 1);
+        }
+        usleep(500);
+      }
+      mappedAt = NowMs();
+    }
+  }
   std::printf("%.2f %ld", mappedAt - start, rss);
   if (idleSeconds > 0) {
     usleep(500000);

@@ -11,8 +11,10 @@
 # each. Wine runs in a prefix of its own, made first and kept warm: its
 # wineserver stays up for the whole run (wineserver -p). Each run measures
 # the time from spawning the program (`wine prog.exe`, which runs it in the
-# spawned process) until the X server maps its first window, and VmRSS of
-# that process at that moment (bench/startup_probe.cpp). Then korvalt.exe
+# spawned process) until its first window shows its complete first paint
+# (the pixels that the warm-up run's window showed when it had settled,
+# read back from the X server), and VmRSS of that process when the window
+# was mapped (bench/startup_probe.cpp --painted). Then korvalt.exe
 # starts once more and stays up for IDLE_SECONDS (default 10): the CPU clock
 # ticks it uses meanwhile. Prints the medians and the ratios.
 set -euo pipefail
@@ -62,16 +64,21 @@ results="$work/results"
 mkdir "$results"
 
 names=(korvalt.exe minimal.exe)
-measure korvalt.exe wine "$exe" >/dev/null
-measure minimal.exe wine "$work/minimal.exe" >/dev/null
+# The warm-up runs keep each window's settled pixels, which the measured
+# runs wait for.
+measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" >/dev/null
+measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" >/dev/null
 if $have_linux; then
   names+=(linux)
-  QT_QPA_PLATFORM=xcb measure linux "$linux" >/dev/null
+  QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" >/dev/null
 fi
 for _ in $(seq "$runs"); do
-  measure korvalt.exe wine "$exe" >>"$results/korvalt.exe"
-  measure minimal.exe wine "$work/minimal.exe" >>"$results/minimal.exe"
-  if $have_linux; then QT_QPA_PLATFORM=xcb measure linux "$linux" >>"$results/linux"; fi
+  measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" >>"$results/korvalt.exe"
+  measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" \
+    >>"$results/minimal.exe"
+  if $have_linux; then
+    QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" >>"$results/linux"
+  fi
 done
 measure korvalt.exe --idle "$idle_seconds" wine "$exe" >"$work/korvalt.idle"
 
@@ -82,7 +89,7 @@ median() {  # file column
 
 echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager; $(wine --version)"
 best() { sort -g -k1,1 "$1" | head -n1 | awk '{ print $1 }'; }
-printf '%-12s %10s %10s %14s\n' "" "median ms" "best ms" "median VmRSS"
+printf '%-12s %10s %10s %14s\n' "" "median ms" "best ms" "median VmRSS"  # ms to full paint
 for n in "${names[@]}"; do
   printf '%-12s %10.1f %10.1f %10.1f MiB\n' "$n" "$(median "$results/$n" 1)" "$(best "$results/$n")" \
     "$(awk -v k="$(median "$results/$n" 2)" 'BEGIN { print k / 1024 }')"

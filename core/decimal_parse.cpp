@@ -47,6 +47,17 @@ struct ScannedText {
 // accumulator would, at a fraction of the cost.
 constexpr std::uint64_t kHeadLimit = (UINT64_MAX - 9) / 10;
 
+// The count of the integer and fraction digits from the first nonzero one on.
+std::size_t SignificantDigits(const unsigned char* s, const ScannedText& t) noexcept {
+  std::size_t zeros = 0;
+  for (std::size_t i = t.intBegin; i < t.intEnd && s[i] == '0'; ++i) ++zeros;
+  const std::size_t intCount = t.intEnd - t.intBegin;
+  if (zeros == intCount) {
+    for (std::size_t i = t.fracBegin; i < t.fracEnd && s[i] == '0'; ++i) ++zeros;
+  }
+  return intCount + (t.fracEnd - t.fracBegin) - zeros;
+}
+
 // The accepted form, left to right without backtracking. Pure integer work:
 // no floating-point operation happens here.
 bool ScanText(std::string_view text, char separator, ScannedText* out) {
@@ -67,14 +78,12 @@ bool ScanText(std::string_view text, char separator, ScannedText* out) {
   // head always holds a leading run of the digits.
   std::uint64_t head = 0;
   std::size_t headDigits = 0;
-  std::size_t significantDigits = 0;  // from the first nonzero digit on
   auto readDigits = [&] {
     for (; i < n && IsDigit(s[i]); ++i) {
       if (head <= kHeadLimit) {
         head = head * 10 + (s[i] - '0');
         ++headDigits;
       }
-      if (significantDigits != 0 || s[i] != '0') ++significantDigits;
     }
   };
   out->intBegin = i;
@@ -118,7 +127,10 @@ bool ScanText(std::string_view text, char separator, ScannedText* out) {
   // least 10^4933, above the largest extended value (the accumulator
   // overflows whatever its roundings), and a combined exponent so low that
   // the scaling factor overflows after the first step.
-  if (significantDigits > kMostAccumulatedDigits) return false;
+  const std::size_t digits = (out->intEnd - out->intBegin) + (out->fracEnd - out->fracBegin);
+  if (digits > kMostAccumulatedDigits && SignificantDigits(s, *out) > kMostAccumulatedDigits) {
+    return false;
+  }
   if (e <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) return false;
   return true;
 }
@@ -198,6 +210,8 @@ bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
   }
   if (t.head == 0) {
     *result = ExtendedBits::Make(t.negative, 0, 0);
+  } else if (t.exponent == 0) {  // a whole number: exact, only normalised
+    *result = FromUnsigned(t.head, t.negative).Bits();
   } else {
     const RoundedValue r = RoundedScaleByPowerOfTen(t.head, static_cast<int>(t.exponent));
     *result = ExtendedBits::Make(t.negative, r.significand, r.exponent);
@@ -222,14 +236,26 @@ std::string_view TrimmedBlanks(std::string_view text) noexcept {
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-Extended ParseDecimalText(std::string_view text) {
-  ScannedText scanned;
-  bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
+namespace {
+
+// Everything but the common case: the digit-by-digit conversion, and the
+// rejection. Kept out of line, so that the common texts pay for none of it.
+[[gnu::noinline]] Extended ParseRareText(std::string_view text, bool accepted,
+                                         const ScannedText& scanned) {
   ExtendedBits bits;
-  if (accepted && ConvertCommonCase(scanned, &bits)) return Extended(bits);
   if (accepted) accepted = ConvertScanned(text, scanned, &bits);
   if (!accepted) RaiseConvertError(text);
   return Extended(bits);
+}
+
+}  // namespace
+
+Extended ParseDecimalText(std::string_view text) {
+  ScannedText scanned;
+  const bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
+  ExtendedBits bits;
+  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]] return Extended(bits);
+  return ParseRareText(text, accepted, scanned);
 }
 
 }  // namespace korvalt

@@ -13,18 +13,25 @@ namespace korvalt {
 class Extended {
  public:
   constexpr Extended() noexcept = default;  // +0
-  constexpr explicit Extended(ExtendedBits bits) noexcept : bits_(bits) {}
+  constexpr explicit Extended(ExtendedBits bits) noexcept
+      : significand_(bits.significand), signExponent_(bits.signExponent) {}
   constexpr Extended(std::uint64_t significand, std::uint16_t signExponent) noexcept
-      : bits_{significand, signExponent} {}
+      : significand_(significand), signExponent_(signExponent) {}
 
-  constexpr const ExtendedBits& Bits() const noexcept { return bits_; }
+  constexpr ExtendedBits Bits() const noexcept {
+    return {significand_, static_cast<std::uint16_t>(signExponent_)};
+  }
 
   // The same bits, so +0 and -0 differ and a NaN equals itself: the test of
   // "the same value" that this program's results are held to.
   constexpr bool operator==(const Extended&) const = default;
 
  private:
-  ExtendedBits bits_;
+  // Both fields are whole 64-bit words: a value is stored and loaded as two
+  // words, never as a word and a half-word followed by a wider copy, which
+  // a processor cannot serve from its store buffer and waits for.
+  std::uint64_t significand_ = 0;
+  std::uint64_t signExponent_ = 0;  // the 16 bits of ExtendedBits::signExponent
 };
 
 constexpr ExtendedBits BitsOf(Extended value) noexcept { return value.Bits(); }

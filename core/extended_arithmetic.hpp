@@ -25,6 +25,15 @@
 #include "core/extended.hpp"
 #include "core/wide_integer.hpp"
 
+// The common paths of the operations are small and sit on the hot path of
+// every conversion and product: they are always inlined where the compiler
+// can be told so.
+#if defined(__GNUC__)
+#define KORVALT_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define KORVALT_ALWAYS_INLINE inline
+#endif
+
 namespace korvalt {
 
 // The exceptions an operation meets, at the bit positions of the x87's flags.
@@ -96,28 +105,10 @@ constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) noexcept {
   return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
 }
 
-// Rounds sign * (m.hi + m.lo / 2^64) * 2^(exponent - 63) to the extended
-// format, m.hi with its top bit set and every bit below m.lo ORed into its
-// bit 0.
-constexpr Rounded RoundAndPack(bool negative, int exponent, U128 m, Conditions c) noexcept {
-  int biased = exponent + Bits::kExponentBias;
-  if (biased >= 1) [[likely]] {
-    std::uint64_t sig = m.hi;
-    if (m.lo != 0) {
-      c |= kInexactCondition;
-      if (RoundsUp(sig, m.lo) && ++sig == 0) {
-        sig = Bits::kIntegerBit;
-        ++biased;
-      }
-    }
-    if (biased >= 0x7FFF) {
-      return {Infinity(negative),
-              static_cast<Conditions>(c | kOverflowCondition | kInexactCondition)};
-    }
-    return {Extended(sig, static_cast<std::uint16_t>(SignOf(negative) | biased)), c};
-  }
-  // Below the normal range. Tiny unless rounding to 64 bits would have
-  // carried it up to the smallest normal.
+// RoundAndPack for a result below the normal range (biased exponent < 1).
+constexpr Rounded RoundTiny(bool negative, int biased, U128 m, Conditions c) noexcept {
+  // Tiny unless rounding to 64 bits would have carried it up to the
+  // smallest normal.
   const bool tiny = biased < 0 || m.hi != UINT64_MAX || !RoundsUp(m.hi, m.lo);
   const U128 d = ShiftRightSticky(m, 1 - biased);
   std::uint64_t sig = d.hi;
@@ -130,7 +121,32 @@ constexpr Rounded RoundAndPack(bool negative, int exponent, U128 m, Conditions c
   return {Extended(sig, static_cast<std::uint16_t>(SignOf(negative) | packed)), c};
 }
 
-constexpr Rounded MultiplyUnpacked(bool negative, Unpacked a, Unpacked b, Conditions c) noexcept {
+// Rounds sign * (m.hi + m.lo / 2^64) * 2^(exponent - 63) to the extended
+// format, m.hi with its top bit set and every bit below m.lo ORed into its
+// bit 0.
+KORVALT_ALWAYS_INLINE constexpr Rounded RoundAndPack(bool negative, int exponent, U128 m,
+                                                     Conditions c) noexcept {
+  int biased = exponent + Bits::kExponentBias;
+  if (biased < 1) [[unlikely]] {
+    return RoundTiny(negative, biased, m, c);
+  }
+  std::uint64_t sig = m.hi;
+  if (m.lo != 0) {
+    c |= kInexactCondition;
+    if (RoundsUp(sig, m.lo) && ++sig == 0) {
+      sig = Bits::kIntegerBit;
+      ++biased;
+    }
+  }
+  if (biased >= 0x7FFF) [[unlikely]] {
+    return {Infinity(negative),
+            static_cast<Conditions>(c | kOverflowCondition | kInexactCondition)};
+  }
+  return {Extended(sig, static_cast<std::uint16_t>(SignOf(negative) | biased)), c};
+}
+
+KORVALT_ALWAYS_INLINE constexpr Rounded MultiplyUnpacked(bool negative, Unpacked a, Unpacked b,
+                                                         Conditions c) noexcept {
   // a * b = p * 2^(ea + eb - 126), p = sa * sb in [2^126, 2^128).
   U128 p = Multiply64(a.significand, b.significand);
   int exponent = a.exponent + b.exponent + 1;
@@ -191,7 +207,8 @@ constexpr Rounded DivideSpecial(Bits a, Bits b) noexcept {
   return DivideUnpacked(negative, Unpack(a), Unpack(b), denormal);
 }
 
-constexpr Rounded AddMagnitudes(bool negative, Unpacked a, Unpacked b, Conditions c) noexcept {
+KORVALT_ALWAYS_INLINE constexpr Rounded AddMagnitudes(bool negative, Unpacked a, Unpacked b,
+                                                      Conditions c) noexcept {
   if (a.exponent < b.exponent) {
     const Unpacked t = a;
     a = b;
@@ -227,7 +244,7 @@ constexpr Rounded AddSpecial(Bits a, Bits b) noexcept {
 }  // namespace extended_detail
 
 // a * b.
-constexpr Rounded Multiply(Extended x, Extended y) noexcept {
+KORVALT_ALWAYS_INLINE constexpr Rounded Multiply(Extended x, Extended y) noexcept {
   const ExtendedBits a = x.Bits(), b = y.Bits();
   if (a.IsNormal() && b.IsNormal()) [[likely]] {
     return extended_detail::MultiplyUnpacked(a.IsNegative() != b.IsNegative(),
@@ -250,7 +267,7 @@ constexpr Rounded Divide(Extended x, Extended y) noexcept {
 
 // a + b for two operands of the same sign (the program adds only
 // non-negative values: a digit to its accumulator).
-constexpr Rounded AddSameSign(Extended x, Extended y) noexcept {
+KORVALT_ALWAYS_INLINE constexpr Rounded AddSameSign(Extended x, Extended y) noexcept {
   const ExtendedBits a = x.Bits(), b = y.Bits();
   if (a.IsNormal() && b.IsNormal()) [[likely]] {
     return extended_detail::AddMagnitudes(a.IsNegative(), {a.significand, a.Exponent()},
@@ -369,6 +386,15 @@ constexpr Comparison Compare(Extended x, Extended y) noexcept {
   if (ka == kb) return {Order::Equal, c};
   const bool magnitudeLess = ka.hi < kb.hi || (ka.hi == kb.hi && ka.lo < kb.lo);
   return {magnitudeLess != a.IsNegative() ? Order::Less : Order::Greater, c};
+}
+
+// x > 0: the compare with +0 read off the bits (NaNs and unnormals are
+// unordered, so not greater).
+constexpr bool IsPositive(Extended x) noexcept {
+  const ExtendedBits b = x.Bits();
+  if (b.IsNegative()) return false;
+  if (b.IsNormal()) return true;  // the common case
+  return !b.IsZero() && !b.IsNaN() && !b.IsUnsupported();
 }
 
 constexpr bool IsLess(Extended a, Extended b) noexcept {

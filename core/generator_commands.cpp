@@ -12,8 +12,7 @@ void RunCalculate(GeneratorView& view) {
   // Each box is read only after the one before it has parsed.
   ParameterValues values;
   for (const ParameterRow& row : kParameters) {
-    const std::string text = view.InputText(row.parameter);
-    values[IndexOf(row.parameter)] = ParseDecimalText(TrimmedBlanks(text));
+    values[IndexOf(row.parameter)] = ParseDecimalText(TrimmedBlanks(view.InputText(row.parameter)));
   }
 
   const Voltages v = CalculateVoltages(values);

@@ -5,32 +5,37 @@
 
 namespace korvalt {
 
+namespace {
+
+// The order of the factors: Ed = sqrt2 * f * n * n * N * B0 * S, from the
+// left; E0 = sqrt2 * Ed.
+constexpr Parameter kFactorOrder[] = {
+    Parameter::RotationFrequency, Parameter::PoleCount,     Parameter::PoleCount,
+    Parameter::TurnsPerCoil,      Parameter::PeakInduction, Parameter::PoleArea,
+};
+
+}  // namespace
+
 Voltages CalculateVoltages(const ParameterValues& values) {
   Voltages result;
   for (const Extended v : values) {
-    if (!IsGreater(v, Extended{})) return result;
+    if (!IsPositive(v)) return result;
   }
-  const auto at = [&values](Parameter p) { return values[IndexOf(p)]; };
 
-  // Ed = sqrt2 * f * n * n * N * B0 * S, from the left; E0 = sqrt2 * Ed.
   Conditions met = 0;
-  const auto times = [&met](Extended a, Extended b) {
-    const Rounded r = Multiply(a, b);
+  Extended ed = kSqrt2;
+  for (const Parameter p : kFactorOrder) {
+    const Rounded r = Multiply(ed, values[IndexOf(p)]);
+    ed = r.value;
     met = static_cast<Conditions>(met | r.conditions);
-    return r.value;
-  };
-  Extended ed = times(kSqrt2, at(Parameter::RotationFrequency));
-  ed = times(ed, at(Parameter::PoleCount));
-  ed = times(ed, at(Parameter::PoleCount));
-  ed = times(ed, at(Parameter::TurnsPerCoil));
-  ed = times(ed, at(Parameter::PeakInduction));
-  ed = times(ed, at(Parameter::PoleArea));
-  const Extended e0 = times(kSqrt2, ed);
+  }
+  const Rounded e0 = Multiply(kSqrt2, ed);
+  met = static_cast<Conditions>(met | e0.conditions);
   RaiseFpuFault(met);  // overflow (or an invalid operation) is an error
 
   result.allPositive = true;
   result.ed = ed;
-  result.e0 = e0;
+  result.e0 = e0.value;
   return result;
 }
 

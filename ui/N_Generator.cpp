@@ -36,18 +36,21 @@ class BoxesView final : public korvalt::GeneratorView {
  public:
   explicit BoxesView(TfGen& window) : window_(window) {}
 
-  std::string InputText(korvalt::Parameter parameter) const override {
-    return Box(korvalt::BoxOf(parameter))->text().toStdString();
+  std::string_view InputText(korvalt::Parameter parameter) const override {
+    text_ = Box(korvalt::BoxOf(parameter))->text().toUtf8();
+    return {text_.constData(), static_cast<std::size_t>(text_.size())};
   }
 
-  void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
-    korvalt::SetBoxText(Box(korvalt::BoxOf(box)), QString::fromStdString(text));
+  void SetOutputText(korvalt::OutputBox box, std::string_view text) override {
+    korvalt::SetBoxText(Box(korvalt::BoxOf(box)),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
 
  private:
   QLineEdit* Box(Control c) const { return static_cast<QLineEdit*>(window_.ControlWidget(c)); }
 
   TfGen& window_;
+  mutable QByteArray text_;  // the last text handed over
 };
 
 // Shift, Ctrl or Alt with Enter: no button takes the key.

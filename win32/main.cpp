@@ -11,5 +11,10 @@
 std::unique_ptr<TfGen> fGen;
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  // Every DLL loaded from here on, with the DLLs it imports, comes from
+  // System32 only, never from the program's own folder, where anyone who
+  // can write there could plant one. USER32, GDI32 and COMCTL32 are
+  // delay-loaded (win32/CMakeLists.txt), so they load after this line.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   return korvalt::win32::RunProgram(instance, showCommand, fGen);
 }

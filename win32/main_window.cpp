@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ constexpr const wchar_t* kClassName = L"TfGen";
 constexpr const wchar_t* kFontFace = L"MS Sans Serif";
 constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
 constexpr int kGlyphSize = 18;
+constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
 
 // Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
 // sends for Enter without a default button and for Escape.
@@ -103,12 +105,70 @@ struct ScreenDc {
   HDC dc;
 };
 
-int TextWidth(HDC dc, HFONT font, const std::wstring& text) {
+// The size a label needs to show all the ink of its text: the text's
+// advance and line height, or more where the drawn glyphs reach past them.
+// The STATIC control draws some texts a pixel or more past their advance
+// at some densities, and cuts that ink at its edge; so the text is drawn
+// once into a bitmap and its ink measured.
+SIZE TextSize(HDC dc, HFONT font, const std::wstring& text) {
   HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SIZE advance{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &advance);
   SelectObject(dc, old);
-  return size.cx;
+  if (text.empty() || advance.cx <= 0 || advance.cy <= 0) return advance;
+  const int width = advance.cx + advance.cy, height = 2 * advance.cy;  // room for overhangs
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(dc);
+  if (bitmap == nullptr || memory == nullptr) {
+    if (memory != nullptr) DeleteDC(memory);
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    return advance;
+  }
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  HGDIOBJ oldFont = SelectObject(memory, font);
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(memory, RGB(0, 0, 0));
+  SetBkMode(memory, TRANSPARENT);
+  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
+            DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_NOCLIP);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  SIZE ink = advance;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((pixels[y * width + x] & 0xFFFFFF) == 0xFFFFFF) continue;
+      if (x + 1 > ink.cx) ink.cx = x + 1;
+      if (y + 1 > ink.cy) ink.cy = y + 1;
+    }
+  }
+  SelectObject(memory, oldFont);
+  SelectObject(memory, oldBitmap);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  return ink;
+}
+
+// Puts an edit box's text left pixels inside its client area and lets it
+// run up to right pixels before the client area's right edge. Windows
+// places the text at the margins themselves, Wine one pixel further in: the
+// format rectangle that results tells which.
+void SetTextMargins(HWND box, int left, int right) {
+  RECT client{};
+  GetClientRect(box, &client);
+  SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, right));
+  RECT format{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const int extraLeft = format.left - client.left - left;
+  const int extraRight = client.right - format.right - right;
+  if (extraLeft > 0 || extraRight > 0) {
+    const int l = left - extraLeft, r = right - extraRight;
+    SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(l < 0 ? 0 : l, r < 0 ? 0 : r));
+  }
 }
 
 // The commands see the window only through the texts of its boxes.
@@ -116,20 +176,22 @@ class BoxesView final : public korvalt::GeneratorView {
  public:
   explicit BoxesView(const TfGen& window) : window_(window) {}
 
-  std::string InputText(korvalt::Parameter parameter) const override {
+  std::string_view InputText(korvalt::Parameter parameter) const override {
     HWND edit = window_.ControlHandle(korvalt::BoxOf(parameter));
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(n));
-    return korvalt::win32::Narrow(text);
+    text_ = korvalt::win32::Narrow(text);
+    return text_;
   }
 
-  void SetOutputText(korvalt::OutputBox box, const std::string& text) override {
+  void SetOutputText(korvalt::OutputBox box, std::string_view text) override {
     SetWindowTextW(window_.ControlHandle(korvalt::BoxOf(box)), Widen(text).c_str());
   }
 
  private:
   const TfGen& window_;
+  mutable std::string text_;  // the last text handed over
 };
 
 // The open-door glyph for the six states of a push button: the normal image
@@ -207,10 +269,15 @@ void TfGen::MeasureLayout(HDC dc) {
   const wchar_t* face = WindowFace(dc);
   windowFont_ = MakeFont(face, korvalt::FontPixelsForDpi(dpi));
   const int textHeight = TextHeight(dc, windowFont_);
+  textHeight_ = textHeight;
   if (korvalt::NeedsDensityAdjustment(dpi, textHeight))
     layout_ = korvalt::AdjustLayoutForDensity(dpi, textHeight);
   ownFont_ = layout_.ownFontPixels == layout_.fontPixels ? windowFont_
                                                          : MakeFont(face, layout_.ownFontPixels);
+}
+
+int TfGen::Scaled(int designPixels) const {
+  return korvalt::MulDivRound(designPixels, textHeight_, korvalt::kDesignTextHeight);
 }
 
 void TfGen::CreateControls(HDC dc) {
@@ -250,14 +317,32 @@ void TfGen::CreateControls(HDC dc) {
     const std::wstring text = Widen(row.text);
     const korvalt::win32::ControlClass cls = korvalt::win32::ClassOf(row);
     const HFONT font = korvalt::HasOwnFont(row.kind) ? ownFont_ : windowFont_;
-    // A label is sized to its text, keeping its left and top edges.
-    const int width = korvalt::IsSizedToText(row.kind) ? TextWidth(dc, font, text) : row.rect.width;
+    // A label is sized to its text, keeping its left and top edges; a
+    // heading keeps its width, across the window, and grows in height
+    // where its font's ink needs more than its place.
+    int width = row.rect.width, height = row.rect.height;
+    if (korvalt::IsLabel(row.kind)) {
+      const SIZE needed = TextSize(dc, font, text);
+      if (korvalt::IsSizedToText(row.kind)) width = needed.cx;
+      if (needed.cy > height) height = needed.cy;
+    }
     HWND control =
         CreateWindowExW(cls.exStyle, cls.name, text.c_str(), cls.style, origin.x + row.rect.left,
-                        origin.y + row.rect.top, width, row.rect.height, hwnd_,
+                        origin.y + row.rect.top, width, height, hwnd_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (row.kind == ControlKind::Edit) {
+      // No limit of the box's own: 0 is the system's maximum, where the
+      // default cuts a paste at 30,000 (Wine) or 32,767 (Windows) characters.
+      SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+      // As in the Qt edition, the text starts 4 pixels inside the box at the
+      // design density (the 2-pixel sunken edge and 2 pixels of margin) and
+      // runs up to the sunken edge on the right, so a text too long for the
+      // box shows the same characters in both. Set after the font, which
+      // resets the margins.
+      SetTextMargins(control, Scaled(kEditTextMargin), 0);
+    }
     controls_[static_cast<std::size_t>(c)] = control;
   }
 

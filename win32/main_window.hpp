@@ -42,6 +42,9 @@ class TfGen {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void MeasureLayout(HDC dc);
   void CreateControls(HDC dc);
+  // A length of the design layout at the window's density: scaled by the
+  // measured text height, as the layout is.
+  int Scaled(int designPixels) const;
   void SetActiveButton(korvalt::Control button);
   void FocusControl(HWND control);
   void OnCommand(int id, int code, HWND control);
@@ -49,6 +52,7 @@ class TfGen {
   HWND hwnd_ = nullptr;
   HINSTANCE instance_ = nullptr;
   korvalt::WindowLayout layout_ = korvalt::DesignLayout();
+  int textHeight_ = korvalt::kDesignTextHeight;  // the window font's, as measured
   std::array<HWND, korvalt::kControlCount> controls_{};
   HFONT windowFont_ = nullptr;
   HFONT ownFont_ = nullptr;

@@ -24,6 +24,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
 DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 ||
   { cat "$work/wineboot.log" >&2; echo "50-windows: wineboot -i failed" >&2; exit 1; }
 wineserver -w
+# The fonts the program finds on Windows (MS Sans Serif, Tahoma), where the
+# window tests measure their texts' ink (see tests/win32/korvalt_win32_e2e.sh).
+[ -d /usr/share/wine/fonts ] && cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 
 # ctest runs the test programs through Wine (the cross build's emulator) in
 # this prefix, on an X server of its own, where the unit tests make the real

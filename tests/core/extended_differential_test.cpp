@@ -395,7 +395,9 @@ TEST(ExtendedDifferential, FromIntegerAndNegate) {
     values.push_back(static_cast<std::int64_t>(source.Bits64() >> source.Between(0, 63)));
   }
   for (const std::int64_t n : values) {
-    for (const std::int64_t k : {n, -n}) {
+    // Both signs; INT64_MIN has no positive partner.
+    const std::int64_t other = n == INT64_MIN ? n : -n;
+    for (const std::int64_t k : {n, other}) {
       volatile long double x = static_cast<long double>(k);  // fild
       if (FromInteger(k) != FromLongDouble(x)) m.Add("fild " + std::to_string(k));
       volatile long double y = -x;  // fchs

@@ -39,7 +39,8 @@ namespace korvalt {
 namespace {
 
 // SplitMix64: a generator whose sequence is fixed by its definition, not by a
-// library's distributions.
+// library's distributions. Every draw is a statement of its own: the order
+// in which a compiler evaluates the operands of one expression is its own.
 class Sequence {
  public:
   explicit Sequence(std::uint64_t seed) : state_(seed) {}
@@ -81,12 +82,17 @@ std::string RandomText(Sequence& r, char separator) {
       return t;
     }
     case 1: {  // near the ends of the range
-      t = Digits(r, 1 + r.Below(3)) + separator + Digits(r, r.Below(20));
-      t += "e" + std::string(r.Chance(50) ? "-" : "") + std::to_string(4900 + r.Below(70));
+      t = Digits(r, 1 + r.Below(3));
+      t += separator;
+      t += Digits(r, r.Below(20));
+      t += r.Chance(50) ? "e-" : "e";
+      t += std::to_string(4900 + r.Below(70));
       return t;
     }
     case 2: {  // many digits and any exponent
-      t = Digits(r, 1 + r.Below(40)) + separator + Digits(r, r.Below(40));
+      t = Digits(r, 1 + r.Below(40));
+      t += separator;
+      t += Digits(r, r.Below(40));
       t += "E" + std::to_string(r.Below(10001) - 5000);
       return t;
     }
@@ -241,10 +247,15 @@ void ForEachCase(Visit visit) {
     std::array<std::string, kParameterCount> inputs;
     std::string name = "calculate";
     for (std::string& t : inputs) {
-      t = r.Chance(50) ? RandomText(r, numberSettings.decimalSeparator)
-                       : Digits(r, 1 + r.Below(3)) + numberSettings.decimalSeparator +
-                             Digits(r, r.Below(6)) + (r.Chance(30) ? "e-" : "e") +
-                             std::to_string(r.Below(1700));
+      if (r.Chance(50)) {
+        t = RandomText(r, numberSettings.decimalSeparator);
+      } else {  // a factor of a product near the range's ends
+        t = Digits(r, 1 + r.Below(3));
+        t += numberSettings.decimalSeparator;
+        t += Digits(r, r.Below(6));
+        t += r.Chance(30) ? "e-" : "e";
+        t += std::to_string(r.Below(1700));
+      }
       if (r.Chance(5)) t = " " + t + " ";
       name += " [" + t + "]";
     }

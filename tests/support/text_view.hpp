@@ -5,6 +5,7 @@
 // monkey test and the benchmarks.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/generator_parameters.hpp"
@@ -23,12 +24,12 @@ class TextView : public GeneratorView {
   mutable std::vector<Parameter> reads;
   std::vector<OutputBox> writes;
 
-  std::string InputText(Parameter p) const override {
+  std::string_view InputText(Parameter p) const override {
     if (record) reads.push_back(p);
     return inputs[IndexOf(p)];
   }
 
-  void SetOutputText(OutputBox box, const std::string& text) override {
+  void SetOutputText(OutputBox box, std::string_view text) override {
     if (record) writes.push_back(box);
     outputs[static_cast<std::size_t>(box)] = text;
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/layout.hpp"
+#include "tests/win32/ink.hpp"
 #include "win32/control_class.hpp"
 #include "win32/main_window.hpp"
 #include "win32/text.hpp"
@@ -133,6 +134,45 @@ TEST_F(MainWindow, TabWalkFollowsTheTable) {
     EXPECT_EQ(got, window_.ControlHandle(next))
         << RowOf(order[i]).name << " -> " << RowOf(next).name;
   }
+}
+
+// Every box takes a text longer than the system's default limit (30,000
+// characters under Wine, 32,767 on Windows), as a paste inserts it.
+TEST_F(MainWindow, EditBoxesTakeTextsLongerThanTheDefaultLimit) {
+  const std::wstring longText = std::wstring(40000, L'0') + L"5";
+  for (const ControlRow& row : DesignLayout().controls) {
+    if (row.kind != ControlKind::Edit) continue;
+    HWND box = window_.ControlHandle(row.id);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(longText.c_str()));
+    EXPECT_EQ(GetWindowTextLengthW(box), static_cast<int>(longText.size())) << row.name;
+  }
+}
+
+// The x of a character of a box, from the left edge of the box's window
+// (its sunken edge included).
+int InsetOfCharacter(HWND box, int index) {
+  RECT outer{};
+  GetWindowRect(box, &outer);
+  const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+  POINT p{static_cast<short>(LOWORD(at)), 0};
+  ClientToScreen(box, &p);
+  return p.x - outer.left;
+}
+
+// The text starts 4 pixels inside every box, as in the Qt edition, so a
+// text longer than the 57-pixel result box shows the same characters.
+TEST_F(MainWindow, EditBoxTextStartsFourPixelsInsideTheBox) {
+  for (const ControlRow& row : DesignLayout().controls) {
+    if (row.kind != ControlKind::Edit) continue;
+    HWND box = window_.ControlHandle(row.id);
+    SetWindowTextW(box, L"5.303E3996");
+    EXPECT_EQ(InsetOfCharacter(box, 0), 4) << row.name;
+  }
+  // Nine characters of it show whole in the result box, as in the Qt edition.
+  HWND ed = window_.ControlHandle(Control::eEd);
+  SetWindowTextW(ed, L"5.303E399");
+  EXPECT_EQ(InkPixels(ed), InkPixelsWithRoom(ed, 40));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 # Installs Korvalt with its per-user installer under Wine, as a user without
 # administrator rights would (silently, /S), and checks what it leaves: the
 # program in the user's own program folder, the Start-menu entry, the
-# uninstall entry under HKCU; then uninstalls and checks that all of it is
-# gone again.
+# uninstall entry under HKCU; that the uninstaller removes nothing while
+# Korvalt runs, and that the installer speaks the user's language (Russian
+# or English); then uninstalls and checks that all of it is gone again.
 #
 #   installer_check.sh SETUP.EXE
 #
@@ -12,7 +13,7 @@
 set -euo pipefail
 
 setup=$(realpath "$1")
-for tool in wine wineboot wineserver winepath; do
+for tool in wine wineboot wineserver winepath Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "installer: $tool is missing (scripts/setup.sh installs it)" >&2
     if [ "${CI:-}" = true ]; then exit 1; fi
@@ -20,15 +21,17 @@ for tool in wine wineboot wineserver winepath; do
   fi
 done
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 work=$(mktemp -d)
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
-unset DISPLAY  # silent runs: no window needed
+unset DISPLAY  # silent runs: no window needed, until the checks below that want one
 
 fail() { echo "installer: FAIL: $*" >&2; exit 1; }
 
@@ -53,6 +56,53 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalt'
 wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry under HKCU"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalt' >/dev/null 2>&1 &&
   fail "an uninstall entry under HKLM: the installer should not need administrator rights"
+
+# The installer's window speaks the language of the user's interface
+# (Wine takes it from LC_ALL): its caption (the Modern UI ends it with a
+# blank), then Cancel (Escape) ends it.
+# Wine's session so far has no display: end it, so the next one has the X server.
+wineserver -k
+wineserver -w
+xvfb_start "$work" || fail "no X server"
+shows_caption() {  # locale caption
+  LC_ALL=$1 wine "$setup" &
+  local pid=$! found=
+  for _ in $(seq 600); do
+    found=$(xdotool search --name "^$2 ?\$" 2>/dev/null | head -n1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  if [ -z "$found" ]; then
+    kill "$pid" 2>/dev/null || true
+    fail "no installer window '$2' under $1; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+  fi
+  xdotool key --window "$found" Escape
+  wait "$pid" || true
+  wineserver -w
+}
+shows_caption ru_RU.UTF-8 "Установка Korvalt 1.0.0"
+shows_caption C.UTF-8 "Korvalt 1.0.0 Setup"
+
+# While Korvalt runs, the uninstaller removes nothing. Run silently in its
+# own folder (_?=, so that its exit code is the uninstaller's own and not
+# that of the copy it starts) it ends with a non-zero code.
+wine "$programs/korvalt.exe" &
+korvalt=$!
+for _ in $(seq 300); do xdotool search --name "^Korvalt V1.0\$" >/dev/null 2>&1 && break; sleep 0.1; done
+rc=0
+wine "$programs/uninstall.exe" /S "_?=$(winepath -w "$programs")" || rc=$?
+[ "$rc" -ne 0 ] || fail "the uninstaller ended with 0 while Korvalt runs"
+wine "$programs/uninstall.exe" /S
+sleep 3
+[ -f "$programs/korvalt.exe" ] || fail "the uninstaller removed korvalt.exe while it runs"
+[ -f "$start_menu/Korvalt.lnk" ] || fail "the uninstaller removed the Start-menu entry while Korvalt runs"
+wine reg query "$key" /v UninstallString >/dev/null 2>&1 ||
+  fail "the uninstaller removed the uninstall entry while Korvalt runs"
+kill "$korvalt"
+wait "$korvalt" 2>/dev/null || true
+wineserver -k
+wineserver -w
+xvfb_stop
+unset DISPLAY
 
 # The uninstaller copies itself to a temporary folder and runs from there.
 wine "$programs/uninstall.exe" /S || fail "the uninstaller ended with $?"

@@ -6,10 +6,12 @@
 # caption) and, since Wine's message box does not copy itself on Ctrl+C,
 # its text from Wine's own trace of the box (WINEDEBUG=trace+msgbox).
 #
-#   korvalt_win32_e2e.sh KORVALT_EXE [FAILING_START_EXE]
+#   korvalt_win32_e2e.sh KORVALT_EXE [FAILING_START_EXE [PLANTED_DLL]]
 #
 # FAILING_START_EXE: the program built with a main window that cannot be
-# made, for the "Application Error" box and exit code 1.
+# made, for the "Application Error" box and exit code 1. PLANTED_DLL: a DLL
+# that leaves "<its path>.loaded" when loaded, planted beside a copy of the
+# program under the name of a system DLL.
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true.
 set -euo pipefail
@@ -25,6 +27,8 @@ fi
 exe=$(realpath "$exe")
 failing=${2:-}
 [ -z "$failing" ] || failing=$(realpath "$failing")
+planted=${3:-}
+[ -z "$planted" ] || planted=$(realpath "$planted")
 
 require wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo
 skip_if_missing
@@ -218,6 +222,18 @@ start C.UTF-8
 key Tab Tab Return
 expect_exit "the Exit button"
 
+# --- a paste longer than the system's default limit ---------------------------------------
+# 40,000 zeros and a 5 in n: the box keeps all of it, so n is 5.
+start C.UTF-8
+{ head -c 40000 /dev/zero | tr '\0' 0; printf 5; } | xclip -selection clipboard -i
+key Tab Tab Tab ctrl+v Return  # Calculate to n, which selects its text; the paste replaces it
+expect_copy "Ed for a pasted n of 40,001 characters" "1.326" Tab Tab Tab Tab Tab ctrl+c
+expect_copy "E0 for a pasted n of 40,001 characters" "1.875" Tab ctrl+c
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # E0 back to n
+expect_copy "n after the paste" "$(head -c 40000 /dev/zero | tr '\0' 0)5" ctrl+c
+key alt+F4
+expect_exit "Alt+F4 after the long paste"
+
 # --- the "," separator under a Russian locale -------------------------------------------
 # The initial S of "0.0003" is no number there; typed with "," it is.
 start ru_RU.UTF-8
@@ -278,6 +294,19 @@ if [ -n "$failing" ]; then
   [[ $got != *" at 00000000."* ]] || fail "the Application Error box names no address: '$got'"
   key Return
   expect_exit "the Application Error box" 1
+fi
+
+# --- a DLL planted in the program's folder --------------------------------------------------
+# Wine told to prefer a native version.dll, which its USER32 imports: the
+# copy beside the program must not be loaded, the system's must.
+if [ -n "$planted" ]; then
+  mkdir "$work/planted"
+  cp "$exe" "$work/planted/korvalt.exe"
+  cp "$planted" "$work/planted/version.dll"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;version=n,b" start C.UTF-8 "$work/planted/korvalt.exe"
+  key alt+F4
+  expect_exit "Alt+F4 with a planted version.dll"
+  [ ! -e "$work/planted/version.dll.loaded" ] || fail "the program loaded the planted version.dll"
 fi
 
 echo "win32 e2e: all checks passed"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/fpu.hpp"
+#include "core/x87.hpp"
 #include "win32/shell.hpp"
 
 namespace korvalt::win32 {
