@@ -77,3 +77,39 @@ function(korvalt_add_test name)
     endforeach()
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EmulatedLocales.cmake)
+
+# korvalt_test_program(<variable> <target>): the program that a test script
+# runs for the executable <target>. That is its file; in a cross build it is
+# a launcher of the same name in emulated/ of the build tree, which executes
+# the emulator on it (in the same process, so the script starts it, waits for
+# it, signals it and finds its windows by process id as for a native one).
+# emulated/emulator PROGRAM [ARGUMENT...] runs any program of the target
+# (cmake/emulator.sh.in).
+set(korvalt_executable_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+# (Wine runs the Windows edition's programs in tests of their own.)
+set(korvalt_emulated_tests OFF)
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR AND NOT WIN32)
+  set(korvalt_emulated_tests ON)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " korvalt_emulator_command)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/emulator.sh.in ${PROJECT_BINARY_DIR}/emulated/emulator
+                 @ONLY FILE_PERMISSIONS ${korvalt_executable_permissions})
+endif()
+function(korvalt_test_program variable target)
+  if(NOT korvalt_emulated_tests)
+    set(${variable} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    return()
+  endif()
+  set(launcher ${PROJECT_BINARY_DIR}/emulated/$<TARGET_FILE_NAME:${target}>)
+  # One launcher per target, however many tests run it.
+  get_property(made GLOBAL PROPERTY korvalt_launchers)
+  if(NOT target IN_LIST made)
+    set_property(GLOBAL APPEND PROPERTY korvalt_launchers ${target})
+    file(GENERATE OUTPUT ${launcher}
+         CONTENT "#!/bin/sh\nexec ${PROJECT_BINARY_DIR}/emulated/emulator --as \"$0\" $<TARGET_FILE:${target}> \"$@\"\n"
+         FILE_PERMISSIONS ${korvalt_executable_permissions})
+  endif()
+  set(${variable} ${launcher} PARENT_SCOPE)
+endfunction()

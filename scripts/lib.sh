@@ -94,3 +94,17 @@ korvalt_ctest() {
 korvalt_counts_add() {
   if [ -n "${KORVALT_TEST_COUNTS:-}" ]; then echo "$1 $2 0" >>"$KORVALT_TEST_COUNTS"; fi
 }
+
+# korvalt_lintian DEB REPORT: checks the Debian package DEB with lintian,
+# every tag shown, into the file REPORT; prints the report and its counts.
+# Returns 1 when lintian reports an error.
+korvalt_lintian() {
+  local rc=0
+  lintian --fail-on error --display-info --tag-display-limit 0 "$1" >"$2" 2>&1 || rc=$?
+  if [ -s "$2" ]; then
+    echo "lintian says about $(basename "$1"):"
+    sed 's/^/  /' "$2"
+  fi
+  echo "lintian: $(grep -c '^E:' "$2" || true) errors, $(grep -c '^W:' "$2" || true) warnings"
+  [ "$rc" -eq 0 ]
+}

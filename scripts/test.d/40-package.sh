@@ -10,6 +10,11 @@
 # KORVALT_TEST_INSTALL=1: then the package is installed with apt-get and
 # /usr/bin/korvalt is checked; afterwards it is removed again, or, when a
 # korvalt package was installed before, that package is put back.
+#
+# A build for another architecture (a cross build whose ctest runs programs
+# under an emulator, build/emulated/emulator) makes that architecture's
+# package; it is never installed, and the extracted program runs under the
+# emulator (scripts/test.d/70-arm64.sh checks the arm64 package so).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -21,8 +26,12 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
 
+emulator=
+[ -x "$build/emulated/emulator" ] && emulator=$(realpath "$build/emulated/emulator")
 install=no
-if [ "${CI:-}" = true ] || [ "${KORVALT_TEST_INSTALL:-}" = 1 ]; then install=yes; fi
+if [ -z "$emulator" ] && { [ "${CI:-}" = true ] || [ "${KORVALT_TEST_INSTALL:-}" = 1 ]; }; then
+  install=yes
+fi
 
 is_installed() { dpkg-query -W -f='${Status}' korvalt 2>/dev/null | grep -q 'install ok installed'; }
 installed_by_us=no
@@ -50,11 +59,14 @@ fail() { echo "package: $*" >&2; exit 1; }
 # 1. Build the package.
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-debs=("$work"/out/korvalt_*_amd64.deb)
-[ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || fail "expected one korvalt_*_amd64.deb"
+arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+arch=${arch:-$(dpkg --print-architecture)}
+debs=("$work"/out/korvalt_*_"$arch".deb)
+[ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || fail "expected one korvalt_*_$arch.deb"
 deb=${debs[0]}
 echo "package: built $(basename "$deb")"
-dpkg-deb --field "$deb" Package Version Section Depends
+dpkg-deb --field "$deb" Package Version Architecture Section Depends
+[ "$(dpkg-deb --field "$deb" Architecture)" = "$arch" ] || fail "the package's Architecture is not $arch"
 
 # 2. What it holds: exactly these files, nothing else.
 expected=(
@@ -85,20 +97,12 @@ done
 # 3. The desktop entry, the metainfo and lintian.
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml"
-set +e
-lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
-lintian_rc=$?
-set -e
-if [ -s "$work/lintian" ]; then
-  echo "package: lintian says:"
-  sed 's/^/  /' "$work/lintian"
-fi
-[ "$lintian_rc" -eq 0 ] || fail "lintian reports errors"
+korvalt_lintian "$deb" "$work/lintian" || fail "lintian reports errors"
 # The program is built with Debian's hardening flags (cmake/Hardening.cmake).
 hardening=$(grep -oE 'hardening-[a-z-]+' "$work/lintian" | sort -u | tr '\n' ' ' || true)
 [ -z "$hardening" ] || fail "lintian finds the program not hardened: $hardening"
-echo "package: lintian: $(grep -c '^E:' "$work/lintian" || true) errors," \
-     "$(grep -c '^W:' "$work/lintian" || true) warnings"
+# KORVALT_LINTIAN_REPORT: a file to keep lintian's report in.
+if [ -n "${KORVALT_LINTIAN_REPORT:-}" ]; then cp "$work/lintian" "$KORVALT_LINTIAN_REPORT"; fi
 
 # 4. The program to check: the installed one, or the one extracted above.
 if [ "$install" = yes ]; then
@@ -120,6 +124,13 @@ if [ "$install" = yes ]; then
     "$work/korvalt.deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
   program=/usr/bin/korvalt
   [ -x "$program" ] || fail "$program is not there after installing"
+elif [ -n "$emulator" ]; then
+  echo "package: a $arch package: checking the extracted program under $emulator"
+  # A launcher of the program's own name, as the tests read it.
+  mkdir -p "$work/emulated"
+  program=$work/emulated/korvalt
+  printf '#!/bin/sh\nexec %s --as "$0" %s "$@"\n' "$emulator" "$work/root/usr/bin/korvalt" >"$program"
+  chmod +x "$program"
 else
   echo "package: not installing it (set CI=true or KORVALT_TEST_INSTALL=1 to install);" \
        "checking the extracted program"

@@ -14,7 +14,10 @@
 #include "app/program.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
+#if defined(__x86_64__) || defined(__i386__)
 #include "core/x87.hpp"
+#define KORVALT_HAS_X87 1
+#endif
 
 namespace {
 
@@ -38,9 +41,13 @@ void CloseFatalBoxWhenShown() {
 class FailingForm : public QWidget {
  public:
   FailingForm() {
+#ifdef KORVALT_HAS_X87
     const bool programMode =
         korvalt::SameFpuControlWord(korvalt::ReadFpuControlWord(), korvalt::kProgramFpuControlWord);
     std::printf("fpu mode after start-up: %s\n", programMode ? "program" : "other");
+#else
+    std::printf("fpu mode after start-up: no x87\n");  // nothing to set on this processor
+#endif
     CloseFatalBoxWhenShown();
     throw korvalt::EConvertError("'x' is not a valid floating point value");  // the throw
   }

@@ -28,7 +28,10 @@
 #include "ui/window_centring.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
-#include "core/x87.hpp"
+#if defined(__x86_64__) || defined(__i386__)
+#include "core/x87.hpp"  // the start-up mode of the x87, on x86 only
+#define KORVALT_HAS_X87 1
+#endif
 #include "core/throw_address.hpp"
 
 namespace korvalt {
@@ -431,6 +434,7 @@ TEST(WindowCentring, FrameExtentsNotice) {
   EXPECT_FALSE(IsFrameExtentsChange(nullptr, kWindow, kAtom));
 }
 
+#ifdef KORVALT_HAS_X87
 // After the reset the unit is as the program wants it whatever state it was
 // left in: the program's control word, no flags, an empty register stack.
 TEST(FpuMode, ResetFromADirtyUnit) {
@@ -449,6 +453,7 @@ TEST(FpuMode, ResetFromADirtyUnit) {
   EXPECT_EQ(after.status & (kFpuAllFlags | 0x3800), 0) << std::hex << after.status;  // TOP = 0
   EXPECT_EQ(after.tags, 0xFFFF) << "register stack not empty";
 }
+#endif
 
 }  // namespace
 }  // namespace korvalt

@@ -50,7 +50,8 @@ else
   address=00000000
 fi
 expect_line "$work/window.err" "'x' is not a valid floating point value."
-expect_line "$work/window.out" "fpu mode after start-up: program"
+# KORVALT_EXPECT_FPU_MODE: "no x87" where the processor has none.
+expect_line "$work/window.out" "fpu mode after start-up: ${KORVALT_EXPECT_FPU_MODE:-program}"
 expect_line "$work/window.out" "box caption: Application Error"
 expect_line "$work/window.out" "box text: $first"
 expect_line "$work/window.out" "main form after the failure: empty"

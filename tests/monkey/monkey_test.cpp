@@ -28,7 +28,10 @@
 
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
-#include "core/x87.hpp"
+#if defined(__x86_64__) || defined(__i386__)
+#include "core/x87.hpp"  // the program's x87 mode, on x86 only
+#define KORVALT_HAS_X87 1
+#endif
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
 #include "ui/N_Generator.hpp"
@@ -182,7 +185,9 @@ class MonkeyTest : public QObject {
 };
 
 void MonkeyTest::initTestCase() {
+#ifdef KORVALT_HAS_X87
   korvalt::LoadFpuControlWord(korvalt::kProgramFpuControlWord);
+#endif
   Reports::Reset();
   previousReporter_ = korvalt::SetErrorReporter(&Reports::Report);
   window_ = new TfGen;
@@ -233,7 +238,9 @@ void MonkeyTest::Check(Command expected, QLineEdit* typedInto, const std::array<
     } catch (const korvalt::Exception& e) {
       error = std::string(e.ClassName()) + ": " + e.Message();
     }
+#ifdef KORVALT_HAS_X87
     korvalt::ClearFpuExceptions();
+#endif
     if (error.empty()) {
       QCOMPARE(Reports::count, reportsBefore);
       view.outputs[2] == korvalt::kNonPositiveText ? ++nonPositive_ : ++coreSuccesses_;
