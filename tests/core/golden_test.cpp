@@ -5,11 +5,10 @@
 // chunks of 10,000, and the hashes in tests/core/golden_hashes.hpp were made
 // on x86-64 from the x87 reference (tests/support/x87_reference.hpp).
 //
-// On x86 every case is also compared, line for line, with the x87
-// reference. Elsewhere a wrong chunk is named; KORVALT_GOLDEN_DUMP=<file>
-// writes that chunk's lines, to compare with the same dump made on x86-64.
-// KORVALT_GOLDEN_PRINT=1 (x86 only) prints a new hash table from the
-// reference.
+// Where an x87 runs the tests (KORVALT_X87_REFERENCE) every case is also compared, line for line,
+// with the x87 reference. Elsewhere a wrong chunk is named; KORVALT_GOLDEN_DUMP=<file> writes that
+// chunk's lines, to compare with the same dump made on x86-64. KORVALT_GOLDEN_PRINT=1 (x86 only)
+// prints a new hash table from the reference.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,8 +27,7 @@
 #include "tests/core/golden_hashes.hpp"
 #include "tests/support/text_view.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
-#define KORVALT_GOLDEN_REFERENCE 1
+#ifdef KORVALT_X87_REFERENCE
 #include "core/voltages.hpp"
 #include "core/x87.hpp"
 #include "tests/support/x87_reference.hpp"
@@ -133,7 +131,7 @@ using Line = std::string;
 
 struct Results {
   Line ours;
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
   Line reference;
 #endif
 };
@@ -158,7 +156,7 @@ Line CalculateLine(const std::array<std::string, kParameterCount>& inputs) {
   }
 }
 
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
 struct ReferenceValue {
   bool accepted;
   long double value;
@@ -226,7 +224,7 @@ void ForEachCase(Visit visit) {
     const std::string text = RandomText(r, numberSettings.decimalSeparator);
     Results res;
     res.ours = ParseLine(text);
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
     res.reference = ReferenceParseLine(text);
 #endif
     visit("parse " + text, res);
@@ -237,7 +235,7 @@ void ForEachCase(Visit visit) {
     const int precision = r.Below(22) - 1;
     Results res;
     res.ours = FormatSignificant(v, precision);
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
     res.reference = ReferenceFormat(testing::ToLongDouble(v), precision);
 #endif
     visit("format " + v.Bits().Hex() + " P=" + std::to_string(precision), res);
@@ -261,7 +259,7 @@ void ForEachCase(Visit visit) {
     }
     Results res;
     res.ours = CalculateLine(inputs);
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
     res.reference = ReferenceCalculateLine(inputs);
 #endif
     visit(name, res);
@@ -294,7 +292,7 @@ TEST(Golden, AMillionCasesGiveTheStoredResults) {
   ForEachCase([&](const std::string& name, const Results& res) {
     ourChunk.Add(res.ours);
     if (dump != nullptr) lines.push_back(name + " -> " + res.ours);
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
     referenceChunk.Add(res.reference);
     if (res.ours != res.reference && referenceMismatches++ < 10) {
       ADD_FAILURE() << name << ": ours " << res.ours << ", x87 " << res.reference;
@@ -322,7 +320,7 @@ TEST(Golden, AMillionCasesGiveTheStoredResults) {
   EXPECT_EQ(referenceMismatches, 0) << "cases where the core and the x87 reference differ";
   EXPECT_EQ(firstWrongChunk, -1) << "first chunk whose results differ from the stored ones (cases "
                                  << firstWrongChunk * kChunk << " on)";
-#ifdef KORVALT_GOLDEN_REFERENCE
+#ifdef KORVALT_X87_REFERENCE
   if (std::getenv("KORVALT_GOLDEN_PRINT") != nullptr) {
     std::printf("inline constexpr std::uint64_t kGoldenChunkHashes[] = {\n");
     for (const std::uint64_t h : reference)
