@@ -18,6 +18,7 @@
 #include "app/native_caption.hpp"
 #include "core/box_copy_text.hpp"
 #include "ui/guard.hpp"
+#include "ui/qt_utf16.hpp"
 
 namespace korvalt {
 
@@ -54,10 +55,9 @@ int BoxWidthLimit(const QWidget& box) {
 QString Shown(const QString& message, UserTextSpan user, const QFont& font, int width) {
   const QFontMetrics metrics(font);
   const TextWidth measure = [&metrics](std::u16string_view piece) {
-    return metrics.horizontalAdvance(
-        QString::fromUtf16(piece.data(), static_cast<qsizetype>(piece.size())));
+    return metrics.horizontalAdvance(ToQString(piece));
   };
-  return QString::fromStdU16String(ShownMessage(message.toStdU16String(), user, measure, width));
+  return ToQString(ShownMessage(ToUtf16(message), user, measure, width));
 }
 
 }  // namespace
@@ -106,9 +106,8 @@ void ErrorBox::showEvent(QShowEvent* event) {
 QString ErrorBox::CopyText() const {
   std::vector<std::u16string> captions;
   const QList<QAbstractButton*> all = buttons();
-  for (const QAbstractButton* b : all) captions.push_back(ShownCaption(b->text()).toStdU16String());
-  return QString::fromStdU16String(
-      BoxCopyText(windowTitle().toStdU16String(), message_.toStdU16String(), captions, u"\n"));
+  for (const QAbstractButton* b : all) captions.push_back(ToUtf16(ShownCaption(b->text())));
+  return ToQString(BoxCopyText(ToUtf16(windowTitle()), ToUtf16(message_), captions, u"\n"));
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event) {

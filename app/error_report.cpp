@@ -9,6 +9,7 @@
 #include "app/fatal_report.hpp"
 #include "core/errors.hpp"
 #include "core/throw_address.hpp"
+#include "ui/qt_utf16.hpp"
 
 namespace korvalt {
 
@@ -37,7 +38,7 @@ void ShowErrorReport(std::exception_ptr error) noexcept {
     } catch (const EConvertError& e) {
       const QString message = QString::fromStdString(e.Message());
       ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
-                   ConversionArgument(message.toStdU16String()), QApplication::activeWindow());
+                   ConversionArgument(ToUtf16(message)), QApplication::activeWindow());
     } catch (const Exception& e) {
       ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
                    QApplication::activeWindow());
