@@ -9,6 +9,7 @@
 #include "core/generator_commands.hpp"
 #include "win32/control_class.hpp"
 #include "win32/error_report.hpp"
+#include "win32/paste.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_error.hpp"
 
@@ -258,6 +259,7 @@ void TfGen::CreateControls(HDC dc) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (row.kind == ControlKind::Edit) korvalt::win32::UsePasteRule(control);
     controls_[static_cast<std::size_t>(c)] = control;
   }
 
