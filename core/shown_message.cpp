@@ -23,6 +23,29 @@ bool EndsParagraph(char16_t c) {
   return c == u'\n' || c == u'\r' || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
 }
 
+// Whether a character can move other text when laid out: a letter of a
+// right-to-left script (the blocks of Hebrew, Arabic, Syriac, Thaana, N'Ko
+// and their kin, their presentation forms, and the right-to-left blocks
+// beyond 16 bits) or a directional formatting character. The blocks hold a
+// few neutral characters too; taking them along only adds marks.
+bool CanReorder(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x061C || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool AnyCanReorder(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf16CharLength(text, i);
+    char32_t c = text[i];
+    if (length == 2) c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (CanReorder(c)) return true;
+    i += length;
+  }
+  return false;
+}
+
 // One paragraph of the user's text in an isolate of its own. A PDI of the
 // text that has no initiator before it would close our isolate early: it
 // gets an FSI of its own at the start. An initiator the text leaves open
@@ -96,13 +119,17 @@ std::u16string IsolateUserText(std::u16string_view message, UserTextSpan user) {
 
 std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
                             const std::vector<TextLine>& lines) {
+  const UserTextSpan typed = Within(user, 0, message.size());
+  // A text that cannot reorder anything needs no marks, which a box whose
+  // font lacks them (Wine's) would show as boxes.
+  const bool marked = AnyCanReorder(message.substr(typed.start, typed.length));
   std::u16string out;
   out.reserve(message.size() + 2 * lines.size() + 16);
   for (const TextLine& line : lines) {
     if (&line != &lines.front()) out += u'\n';
     const std::u16string_view text = message.substr(line.start, line.length);
     const UserTextSpan span = Within(user, line.start, line.length);
-    if (span.length == 0) {
+    if (!marked || span.length == 0) {
       out += text;
       continue;
     }

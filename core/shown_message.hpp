@@ -31,11 +31,14 @@ UserTextSpan ConversionArgument(std::u16string_view message);
 // An empty span leaves the message as it is.
 std::u16string IsolateUserText(std::u16string_view message, UserTextSpan user);
 
-// The message as a box shows it, in `lines` (see WrapLines) joined by "\n":
-// the user's text in each line isolated as above, and every paragraph that
-// holds some of it begun with a left-to-right mark (U+200E), so that it
-// reads left to right even when its first letter, inside the isolate, is a
-// right-to-left one. A line without the user's text is shown as it is.
+// The message as a box shows it, in `lines` (see WrapLines) joined by "\n".
+// When the user's text holds a character that can reorder text (a letter
+// of a right-to-left script or a directional formatting character), its
+// part in each line is isolated as above, and every paragraph that holds
+// some of it is begun with a left-to-right mark (U+200E), so that it reads
+// left to right even when its first letter, inside the isolate, is a
+// right-to-left one. Any other text, and a line without the user's text,
+// is shown as it is.
 std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
                             const std::vector<TextLine>& lines);
 

@@ -184,7 +184,11 @@ class ErrorReportTest : public QObject {
                             << "";
     QTest::newRow("conversion") << "'abc' is not a valid floating point value"
                                 << "'abc' is not a valid floating point value."
-                                << "\u200E'\u2068abc\u2069' is not a valid floating point value.";
+                                << "";
+    QTest::newRow("conversion of an override")
+        << "'\u202Eabc' is not a valid floating point value"
+        << "'\u202Eabc' is not a valid floating point value."
+        << "\u200E'\u2068\u202Eabc\u2069' is not a valid floating point value.";
     QTest::newRow("conversion of nothing") << "'' is not a valid floating point value"
                                            << "'' is not a valid floating point value."
                                            << "";

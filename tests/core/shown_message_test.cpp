@@ -83,20 +83,54 @@ struct ShownCase {
 
 TEST(ShownMessage, EveryParagraphWithTypedTextReadsLeftToRight) {
   const ShownCase cases[] = {
-      {"'abc' is bad.", 100, "~'<abc>' is bad."},
+      {"'^abc' is bad.", 100, "~'<^abc>' is bad."},
       {"'' is bad.", 100, "'' is bad."},  // nothing typed: shown as it is
-      {"'a|b' is bad.", 100, "~'<a>|~<b>' is bad."},
+      {"'a|^b' is bad.", 100, "~'<a>|~<^b>' is bad."},
       // Broken inside the typed text: each line isolates its own part.
-      {"'abcdefgh' is bad.", 5, "~'<abcd>\n~<efgh>'\nis\nbad."},
+      {"'^abcdefg' is bad.", 5, "~'<^abc>\n~<defg>'\nis\nbad."},
       {"'^abcdefg' is bad.", 6, "~'<^abcd>\n~<efg>'\nis\nbad."},
       // A line the typed text does not reach is left as it is.
-      {"'ab' is a very bad text", 8, "~'<ab>' is\na very\nbad text"},
+      {"'^a' is a very bad text", 8, "~'<^a>' is\na very\nbad text"},
+      // A text that cannot reorder anything is shown as it is.
+      {"'abc' is bad.", 100, "'abc' is bad."},
+      {"'abcdefgh' is bad.", 5, "'abcd\nefgh'\nis\nbad."},
   };
   for (const ShownCase& c : cases) {
     const std::u16string message = Unspell(c.message);
     const std::size_t close = message.find(u'\'', 1);
     const UserTextSpan user{1, close - 1};
     EXPECT_EQ(Spell(ShownMessage(message, user, Units, c.width)), c.shown) << c.message;
+  }
+}
+
+// Right-to-left letters, in 16 bits and beyond, and every directional
+// control mark the typed text; others leave it as it is.
+TEST(ShownMessage, MarksOnlyTextThatCanReorder) {
+  const struct {
+    std::u16string typed;
+    bool marked;
+  } cases[] = {
+      {u"\u05E9\u05DC\u05D5\u05DD", true},  // Hebrew
+      {u"\u0633\u0644\u0627\u0645", true},  // Arabic
+      {u"5 \u05D0", true},
+      {u"\U00010900", true},  // Phoenician
+      {u"\U0001E900", true},  // Adlam
+      {u"\u200F", true},
+      {u"\u202A", true},
+      {u"\u202E", true},
+      {u"\u2066", true},
+      {u"\u2069", true},
+      {u"\u061C", true},
+      {u"abc", false},
+      {u"\u0436", false},
+      {u"\uFEFF5", false},
+      {u"\u200E", false},
+      {u"\U0001D465", false},
+  };
+  for (const auto& c : cases) {
+    const std::u16string message = u"'" + c.typed + u"' is bad.";
+    const std::u16string shown = ShownMessage(message, {1, c.typed.size()}, Units, 1000);
+    EXPECT_EQ(shown != message, c.marked) << Spell(message);
   }
 }
 
