@@ -13,19 +13,23 @@
 #include <string>
 
 #include "core/pasted_text.hpp"
+#include "core/utf16.hpp"
 #include "ui/qt_utf16.hpp"
 
 namespace korvalt {
 
 namespace {
 
-// The clipboard's text as it was put there. Qt's own text conversion drops
-// a byte-order mark at the start of UTF-8 text; the bytes keep it.
+// The clipboard's text as it was put there. Qt's own UTF-8 decoding drops
+// a byte-order mark at the start of the text; the bytes of the UTF-8 form,
+// where the owner offers it, keep it. (A text offered only as X11
+// UTF8_STRING reaches the program without it: Qt decodes that form itself.)
 QString ClipboardText(QClipboard::Mode mode) {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
   if (mime == nullptr) return {};
   const QByteArray utf8 = mime->data(QStringLiteral("text/plain;charset=utf-8"));
-  return utf8.isEmpty() ? mime->text() : QString::fromUtf8(utf8);
+  if (utf8.isEmpty()) return mime->text();
+  return ToQString(Utf16FromUtf8(std::string_view(utf8.constData(), size_t(utf8.size()))));
 }
 
 }  // namespace

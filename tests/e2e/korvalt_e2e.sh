@@ -146,6 +146,45 @@ expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
 key alt+F4
 expect_exit "Alt+F4"
 
+# --- pastes through the X clipboard -----------------------------------------
+# A paste keeps the text up to its first line break or NUL; a byte-order
+# mark stays (Qt's own clipboard text would drop it), and the parser
+# rejects it: the same as in the Windows edition. The clipboard offers the
+# text as desktop programs do, also as text/plain;charset=utf-8.
+put_clipboard() {  # put_clipboard BYTES (printf escapes)
+  # shellcheck disable=SC2059
+  printf "$1" | xclip -selection clipboard -t 'text/plain;charset=utf-8' -i
+  sleep 0.2
+}
+start
+key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
+xdotool type "5"
+key Return
+ed_for_5=$(copy Tab ctrl+c)
+for pasted in '5\n6' '5\nabc' '5\x006' '5\r\n6' '5\r6'; do
+  put_clipboard "$pasted"
+  key shift+Tab  # Ed back to f
+  xdotool type "9"  # what a paste that failed would leave
+  key ctrl+a ctrl+v Return
+  expect_copy "f after a paste of '$pasted'" "5" ctrl+a ctrl+c
+  expect_copy "Ed after a paste of '$pasted'" "$ed_for_5" Tab ctrl+c
+done
+# PASTED|KEPT: the box's text is KEPT, which the parser rejects.
+for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
+  put_clipboard "${row%%|*}"
+  # shellcheck disable=SC2059
+  kept=$(printf "${row#*|}")
+  key shift+Tab ctrl+a ctrl+v Return
+  wait_for 10 "the box after a paste of '${row%%|*}'" active_is "$title"
+  expect_copy "the box after a paste of '${row%%|*}'" \
+    "$(box_copy "$title" "'$kept' is not a valid floating point value.")" ctrl+c
+  key Return
+  wait_for 10 "the main window after the box" active_is "$main_title"
+  key Tab
+done
+key alt+F4
+expect_exit "Alt+F4 after the pastes"
+
 # Once more, closed by its Exit button (Tab twice from Calculate, then Enter).
 start
 key Tab Tab Return
