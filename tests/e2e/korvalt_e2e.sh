@@ -151,24 +151,13 @@ expect_exit "Alt+F4"
 # mark stays (Qt's own clipboard text would drop it), and the parser
 # rejects it: the same as in the Windows edition. The clipboard offers the
 # text as desktop programs do, also as text/plain;charset=utf-8.
-put_clipboard() {  # put_clipboard BYTES (printf escapes)
-  # shellcheck disable=SC2059
-  printf "$1" | xclip -selection clipboard -t 'text/plain;charset=utf-8' -i
-  sleep 0.2
-}
+paste_target="text/plain;charset=utf-8"
 start
 key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
 xdotool type "5"
 key Return
 ed_for_5=$(copy Tab ctrl+c)
-for pasted in '5\n6' '5\nabc' '5\x006' '5\r\n6' '5\r6'; do
-  put_clipboard "$pasted"
-  key shift+Tab  # Ed back to f
-  xdotool type "9"  # what a paste that failed would leave
-  key ctrl+a ctrl+v Return
-  expect_copy "f after a paste of '$pasted'" "5" ctrl+a ctrl+c
-  expect_copy "Ed after a paste of '$pasted'" "$ed_for_5" Tab ctrl+c
-done
+expect_first_line_pastes "$ed_for_5"
 # PASTED|KEPT: the box's text is KEPT, which the parser rejects.
 for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
   put_clipboard "${row%%|*}"

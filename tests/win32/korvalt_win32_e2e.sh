@@ -253,25 +253,12 @@ expect_exit "Alt+F4 of the renamed copy"
 # --- pastes ---------------------------------------------------------------------------------
 # A paste keeps the text up to its first line break or NUL; a byte-order
 # mark stays, and the parser rejects it: the same as in the Linux edition.
-# put_clipboard BYTES: the clipboard holds BYTES (printf escapes).
-put_clipboard() {
-  # shellcheck disable=SC2059
-  printf "$1" | xclip -selection clipboard -i
-  sleep 0.2
-}
 start C.UTF-8
 key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
 xdotool type "5"
 key Return
 ed_for_5=$(copy Tab ctrl+c)
-for pasted in '5\n6' '5\nabc' '5\x006' '5\r\n6' '5\r6'; do
-  put_clipboard "$pasted"
-  key shift+Tab  # Ed back to f
-  xdotool type "9"  # what a paste that failed would leave
-  key ctrl+a ctrl+v Return
-  expect_copy "f after a paste of '$pasted'" "5" ctrl+a ctrl+c
-  expect_copy "Ed after a paste of '$pasted'" "$ed_for_5" Tab ctrl+c
-done
+expect_first_line_pastes "$ed_for_5"
 for pasted in '\n5' '\x005'; do
   put_clipboard "$pasted"
   key shift+Tab ctrl+v Return
