@@ -338,6 +338,9 @@ if [ -n "$failing" ]; then
   pattern="^Exception EConvertError in module ${module//./\\.} at [0-9A-F]{8}\\.\\\\n'main window' is not a valid floating point value\\.$"
   [[ $got =~ $pattern ]] || fail "the Application Error box: '$got'"
   [[ $got != *" at 00000000."* ]] || fail "the Application Error box names no address: '$got'"
+  # Active by name is not yet focused: a key pressed before Wine gives the
+  # box the X input focus is lost.
+  wait_for 10 "the input focus on the Application Error box" has_focus
   key Return
   expect_exit "the Application Error box" 1
 fi
