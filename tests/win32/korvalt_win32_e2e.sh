@@ -250,6 +250,22 @@ expect_box "the error box of a renamed copy" "Calc" "'x' is not a valid floating
 key alt+F4
 expect_exit "Alt+F4 of the renamed copy"
 
+# Only the path's first 255 characters count: the title is the folder name
+# at which they end. Wine names the program Z: and the Unix path.
+folder="B$(printf '%045d' 0 | tr 0 B)"
+long_dir="$work/$(printf "%0$((205 - ${#work}))d" 0 | tr 0 a)/$folder/$(printf '%072d' 0 | tr 0 c)"
+mkdir -p "$long_dir"
+cp "$exe" "$long_dir/korvalt.exe"
+[ "${long_dir:253:1}" = / ] || fail "the long path is not cut after $folder"
+start C.UTF-8 "$long_dir/korvalt.exe"
+key Tab Tab Tab
+xdotool type "x"
+key Return
+expect_box "the error box at a long path" "B$(printf '%045d' 0 | tr 0 b)" \
+  "'x' is not a valid floating point value."
+key alt+F4
+expect_exit "Alt+F4 at the long path"
+
 # --- pastes ---------------------------------------------------------------------------------
 # A paste keeps the text up to its first line break or NUL; a byte-order
 # mark stays, and the parser rejects it: the same as in the Linux edition.
