@@ -3,15 +3,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "app/accessible_error_box.hpp"
 #include "app/native_caption.hpp"
+#include "core/box_copy_text.hpp"
 #include "ui/guard.hpp"
+#include "ui/qt_utf16.hpp"
 
 namespace korvalt {
 
@@ -43,6 +50,16 @@ int BoxWidthLimit(const QWidget& box) {
   return std::min(available / 2, 500);
 }
 
+// The message as the box shows it, in lines no wider than `width` pixels
+// in `font`.
+QString Shown(const QString& message, UserTextSpan user, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  const TextWidth measure = [&metrics](std::u16string_view piece) {
+    return metrics.horizontalAdvance(ToQString(piece));
+  };
+  return ToQString(ShownMessage(ToUtf16(message), user, measure, width));
+}
+
 }  // namespace
 
 ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
@@ -50,10 +67,11 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
 
 ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan user, QWidget* parent)
     : QMessageBox(parent), message_(text), user_(user) {
+  InstallErrorBoxAccessibility();
   setIcon(QMessageBox::Critical);
   setWindowTitle(caption);
   setTextFormat(Qt::PlainText);  // "<b>x</b>" is shown as it stands
-  setText(IsolateUserText(message_, user_));
+  setText(Shown(message_, user_, font(), std::numeric_limits<int>::max()));
   setStandardButtons(QMessageBox::Ok);
   setDefaultButton(QMessageBox::Ok);
   setWindowModality(Qt::ApplicationModal);
@@ -62,18 +80,20 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan use
 void ErrorBox::LayOutText() {
   auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (label == nullptr || layout() == nullptr) return;
-  const QString shown = IsolateUserText(message_, user_);
+  // Screen readers read the message itself, without the controls added
+  // for display.
+  label->setAccessibleName(message_);
   // Unwrapped, the label is as wide as its widest line; what the box adds
   // around it is the rest of the box's width.
   label->setWordWrap(false);
-  label->setText(shown);
+  label->setText(Shown(message_, user_, label->font(), std::numeric_limits<int>::max()));
   layout()->activate();
   const int around = layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
   const int limit = BoxWidthLimit(*this);
   if (around + label->minimumSizeHint().width() <= limit) return;
   // Qt's box would switch to word wrap here and cut a word longer than a
   // line; lines that fit already leave it nothing to wrap.
-  label->setText(WrapToWidth(shown, label->font(), std::max(limit - around, 1)));
+  label->setText(Shown(message_, user_, label->font(), std::max(limit - around, 1)));
 }
 
 void ErrorBox::showEvent(QShowEvent* event) {
@@ -84,13 +104,10 @@ void ErrorBox::showEvent(QShowEvent* event) {
 }
 
 QString ErrorBox::CopyText() const {
-  const QString line = QStringLiteral("---------------------------\n");
-  QString copy =
-      line + windowTitle() + QLatin1Char('\n') + line + message_ + QLatin1Char('\n') + line;
+  std::vector<std::u16string> captions;
   const QList<QAbstractButton*> all = buttons();
-  for (const QAbstractButton* b : all) copy += ShownCaption(b->text()) + QStringLiteral("   ");
-  copy += QLatin1Char('\n') + line;
-  return copy;
+  for (const QAbstractButton* b : all) captions.push_back(ToUtf16(ShownCaption(b->text())));
+  return ToQString(BoxCopyText(ToUtf16(windowTitle()), ToUtf16(message_), captions, u"\n"));
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event) {

@@ -2,12 +2,12 @@
 // The program's modal message box: plain text, critical icon, one OK button,
 // and Ctrl+C copying the whole box as text. A long text is broken into lines
 // that fit the box, and the user's own text in it is shown isolated, so that
-// it cannot reorder the rest; the box's message and its copy stay the text
-// exactly as given.
+// it cannot reorder the rest (core/shown_message.hpp); the box's message,
+// its copy and the name screen readers read stay the text exactly as given.
 #include <QMessageBox>
 #include <QString>
 
-#include "app/box_text.hpp"
+#include "core/shown_message.hpp"
 
 class QShowEvent;
 

@@ -8,8 +8,8 @@
 #include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
 #include "core/errors.hpp"
-#include "core/resources.hpp"
 #include "core/throw_address.hpp"
+#include "ui/qt_utf16.hpp"
 
 namespace korvalt {
 
@@ -26,22 +26,6 @@ void ReleaseMouse() {
   }
 }
 
-// Where the typed text stands in a conversion error's message: after the
-// template's part before "%s", up to its part after it (or to the end, when
-// the message was cut short).
-UserTextSpan ConversionArgument(const QString& message) {
-  const QString templ = QString::fromUtf8(LoadResourceString(kSConvertErrorTemplate));
-  const qsizetype at = templ.indexOf(QLatin1String("%s"));
-  if (at < 0) return {};
-  const QString before = templ.left(at);
-  const QString after = templ.mid(at + 2);
-  if (!message.startsWith(before)) return {};
-  const qsizetype end = message.size() >= before.size() + after.size() && message.endsWith(after)
-                            ? message.size() - after.size()
-                            : message.size();
-  return {before.size(), end - before.size()};
-}
-
 }  // namespace
 
 void ShowErrorReport(std::exception_ptr error) noexcept {
@@ -54,7 +38,7 @@ void ShowErrorReport(std::exception_ptr error) noexcept {
     } catch (const EConvertError& e) {
       const QString message = QString::fromStdString(e.Message());
       ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
-                   ConversionArgument(message), QApplication::activeWindow());
+                   ConversionArgument(ToUtf16(message)), QApplication::activeWindow());
     } catch (const Exception& e) {
       ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
                    QApplication::activeWindow());

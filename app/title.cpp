@@ -5,6 +5,7 @@
 
 #include <QChar>
 
+#include "core/title_name.hpp"
 #include "core/utf8.hpp"
 
 namespace korvalt {
@@ -15,8 +16,7 @@ std::string_view FileNameOf(std::string_view path) {
 }
 
 std::string FormTitle(std::string_view exePath) {
-  std::string_view name = FileNameOf(exePath);
-  name = name.substr(0, name.find('.'));  // npos keeps the whole name
+  const std::string_view name = TitleName(exePath, '/');
 
   std::string title;
   title.reserve(name.size());

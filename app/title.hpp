@@ -5,8 +5,9 @@
 
 namespace korvalt {
 
-// The title for the executable at `exePath`: the file name after the last
-// "/", cut at its first ".", with every character after the first
+// The title for the executable at `exePath`: its TitleName
+// (core/title_name.hpp: of the path's first 255 characters, the name after
+// the last "/", cut at its first "."), with every character after the first
 // lower-cased (ASCII and other Unicode letters; the first character keeps
 // its case). "/usr/bin/korvalt" gives "Korvalt", "/x.y/my.calc" gives "my",
 // a name that starts with "." gives "". Bytes that are not valid UTF-8 are

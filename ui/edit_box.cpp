@@ -1,9 +1,38 @@
 #include "ui/edit_box.hpp"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <limits>
+#include <string>
+
+#include "core/pasted_text.hpp"
+#include "core/utf16.hpp"
+#include "ui/qt_utf16.hpp"
 
 namespace korvalt {
+
+namespace {
+
+// The clipboard's text as it was put there. Qt's own UTF-8 decoding drops
+// a byte-order mark at the start of the text; the bytes of the UTF-8 form,
+// where the owner offers it, keep it. (A text offered only as X11
+// UTF8_STRING reaches the program without it: Qt decodes that form itself.)
+QString ClipboardText(QClipboard::Mode mode) {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
+  if (mime == nullptr) return {};
+  const QByteArray utf8 = mime->data(QStringLiteral("text/plain;charset=utf-8"));
+  if (utf8.isEmpty()) return mime->text();
+  return ToQString(Utf16FromUtf8(std::string_view(utf8.constData(), size_t(utf8.size()))));
+}
+
+}  // namespace
 
 EditBox::EditBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
   // Qt's own default cuts every text at 32767 characters without a word.
@@ -54,6 +83,56 @@ void EditBox::focusInEvent(QFocusEvent* event) {
   } else {
     setSelection(start, length);
   }
+}
+
+void EditBox::PasteFrom(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  const std::u16string clip = ToUtf16(ClipboardText(mode));
+  const std::u16string_view kept = PastedLine(clip);
+  // Qt pastes nothing for an empty clipboard unless text is selected.
+  if (clip.empty() && !hasSelectedText()) return;
+  insert(ToQString(kept));
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    event->accept();
+    PasteFrom(QClipboard::Clipboard);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the X selection, where there is one.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    event->accept();
+    if (!isReadOnly()) {
+      deselect();
+      PasteFrom(QClipboard::Selection);
+    }
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  // The menu's own Paste would insert the clipboard's text whole.
+  // Qt names it "edit-paste" from 6.5 on; before, only its caption (in the
+  // translation in use, before the tab and shortcut) tells it.
+  const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+  const QList<QAction*> actions = menu->actions();
+  for (QAction* paste : actions) {
+    if (paste->objectName() != QLatin1String("edit-paste") &&
+        paste->text().section(QLatin1Char('\t'), 0, 0) != caption)
+      continue;
+    paste->disconnect(this);
+    connect(paste, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void SetBoxText(QLineEdit* box, const QString& text) {

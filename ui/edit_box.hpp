@@ -1,11 +1,16 @@
 #pragma once
 // The window's single-line edit box: no length limit of its own, a text set
-// by the program shown from its first character, and the selection hidden
-// while the box does not have the focus.
+// by the program shown from its first character, the selection hidden
+// while the box does not have the focus, and every paste (keys, context
+// menu, middle button) by the rule of core/pasted_text.hpp.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 
+class QContextMenuEvent;
 class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
 
 namespace korvalt {
 
@@ -18,8 +23,15 @@ class EditBox : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // Replaces the selection with what a paste of the clipboard's `mode`
+  // keeps; a read-only box takes nothing.
+  void PasteFrom(QClipboard::Mode mode);
+
   // The selection as it was when the box lost the focus; length 0 when
   // there was none or the text has changed since.
   int savedStart_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/throw_address.hpp"
 #include "win32/code_offset.hpp"
+#include "win32/message_box.hpp"
 #include "win32/text.hpp"
 #include "win32/title.hpp"
 
@@ -24,8 +25,12 @@ void ShowErrorReport(std::exception_ptr error) noexcept {
       return;
     } catch (const Exception& e) {
       const std::wstring text = Widen(ErrorReportText(e.Message()));
+      // The typed text of a conversion error, where the message holds it.
+      const UserTextSpan user = dynamic_cast<const EConvertError*>(&e) != nullptr
+                                    ? ConversionArgument(ToUtf16(Widen(e.Message())))
+                                    : UserTextSpan{};
       const HWND active = GetActiveWindow();
-      MessageBoxW(active, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+      ShowMessageBox(active, text, user, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
       if (active != nullptr && IsWindow(active)) SetActiveWindow(active);
     } catch (...) {
       ShowFatalErrorReport(error, ThrowAddressOf(error));
@@ -40,8 +45,8 @@ void ShowFatalErrorReport(std::exception_ptr error, const void* address) noexcep
     const std::wstring path = OwnExecutablePath();
     const std::string text =
         FatalReportText(error, Narrow(FileNameOf(path)), CodeOffsetOf(address));
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(kFatalReportCaption).c_str(),
-                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    ShowMessageBox(nullptr, Widen(text), UserTextSpan{}, Widen(kFatalReportCaption),
+                   MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   } catch (...) {
   }
 }

@@ -20,9 +20,10 @@ void SetReportCaption(std::wstring title);
 // Shows an escaped error and returns when its box is closed; never throws.
 // - a window that holds the mouse capture is sent WM_CANCELMODE first;
 // - EAbort shows nothing;
-// - another Exception: MessageBoxW with the title as caption, the text of
-//   ErrorReportText, the stop icon, one OK button, task-modal, owned by the
-//   active window, which is made active again afterwards;
+// - another Exception: the message box (win32/message_box.hpp) with the
+//   title as caption, the text of ErrorReportText (a conversion error's
+//   typed text kept apart), the stop icon, one OK button, task-modal, owned
+//   by the active window, which is made active again afterwards;
 // - anything else goes to ShowFatalErrorReport, and the program goes on.
 void ShowErrorReport(std::exception_ptr error) noexcept;
 

@@ -10,6 +10,7 @@
 #include "core/generator_commands.hpp"
 #include "win32/control_class.hpp"
 #include "win32/error_report.hpp"
+#include "win32/paste.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_error.hpp"
 
@@ -342,6 +343,7 @@ void TfGen::CreateControls(HDC dc) {
       // box shows the same characters in both. Set after the font, which
       // resets the margins.
       SetTextMargins(control, Scaled(kEditTextMargin), 0);
+      korvalt::win32::UsePasteRule(control);
     }
     controls_[static_cast<std::size_t>(c)] = control;
   }

@@ -22,4 +22,10 @@ std::string Narrow(std::wstring_view utf16) {
   return out;
 }
 
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+
+std::u16string ToUtf16(std::wstring_view text) { return {text.begin(), text.end()}; }
+
+std::wstring FromUtf16(std::u16string_view text) { return {text.begin(), text.end()}; }
+
 }  // namespace korvalt::win32

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "core/title_name.hpp"
+#include "win32/text.hpp"
+
 namespace korvalt::win32 {
 
 std::wstring_view FileNameOf(std::wstring_view path) {
@@ -10,9 +13,7 @@ std::wstring_view FileNameOf(std::wstring_view path) {
 }
 
 std::wstring FormTitle(std::wstring_view path) {
-  std::wstring_view name = FileNameOf(path);
-  name = name.substr(0, name.find(L'.'));  // npos keeps the whole name
-  std::wstring title(name);
+  std::wstring title = FromUtf16(TitleName(ToUtf16(path), u'\\'));
   // CharLowerW's length-bounded form: the same lower-casing, in place, and no
   // reading of a short pointer as a single character.
   if (title.size() > 1) CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));

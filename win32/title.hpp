@@ -5,9 +5,10 @@
 
 namespace korvalt::win32 {
 
-// The title for the program file at `path`: what follows the last "\",
-// cut at its first ".", every character after the first lower-cased by the
-// system (CharLowerBuffW); the first keeps its case. C:\Tools\CALC.EXE gives
+// The title for the program file at `path`: its TitleName
+// (core/title_name.hpp: of the path's first 255 characters, what follows
+// the last "\", cut at its first "."), every character after the first
+// lower-cased by the system (CharLowerBuffW); the first keeps its case. C:\Tools\CALC.EXE gives
 // Calc, C:\x.y\my.calc.exe gives my, a name that starts with "." gives "".
 std::wstring FormTitle(std::wstring_view path);
 

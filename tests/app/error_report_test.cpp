@@ -4,6 +4,7 @@
 //
 // The executable is named App_Reports.test, so its title is "App_reports".
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -11,11 +12,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -66,17 +70,23 @@ QString Message(QMessageBox* box) {
   return errorBox ? errorBox->Message() : QString();
 }
 
+// The invisible controls the box adds for display: the directional
+// isolates and the left-to-right mark.
+bool IsAddedControl(QChar c) {
+  return (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) || c.unicode() == 0x200E;
+}
+
 // What a text shows: everything but blanks, line breaks and the invisible
-// directional isolates.
+// directional controls.
 QString Visible(const QString& text) {
   QString out;
   for (QChar c : text)
-    if (!c.isSpace() && (c.unicode() < 0x2066 || c.unicode() > 0x2069)) out += c;
+    if (!c.isSpace() && !IsAddedControl(c)) out += c;
   return out;
 }
 
 QString WithoutIsolates(QString text) {
-  for (char16_t c : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(c));
+  text.removeIf(IsAddedControl);
   return text;
 }
 
@@ -87,6 +97,34 @@ QString ConversionMessage(const QString& user) {
 QString BoxCopy(const QString& caption, const QString& text) {
   const QString dashes = "---------------------------\n";
   return dashes + caption + "\n" + dashes + text + "\n" + dashes + "OK   \n" + dashes;
+}
+
+// Checks where each character of `shown`, laid out as `line`, lands: the
+// opening quote first, and every character of the suffix to the right of
+// the one before it, all right of the typed text.
+void ExpectSuffixAfterTypedText(const QTextLine& line, const QString& shown, const QString& suffix,
+                                const char* how) {
+  const int suffixStart = int(shown.size() - suffix.size());
+  qreal typedRight = line.cursorToX(0);
+  for (int i = 1; i < suffixStart; ++i) typedRight = std::max(typedRight, line.cursorToX(i));
+  qreal previous = typedRight;
+  for (int i = suffixStart + 1; i <= shown.size(); ++i) {
+    const qreal x = line.cursorToX(i);
+    QVERIFY2(
+        x > previous,
+        qPrintable(
+            QString("%1: character %2 at %3, before it %4").arg(how).arg(i).arg(x).arg(previous)));
+    previous = x;
+  }
+  // The opening quote comes first: nothing lands left of it.
+  const int quote = int(shown.indexOf(QLatin1Char('\'')));
+  for (int i = 0; i <= shown.size(); ++i)
+    QVERIFY2(line.cursorToX(quote) <= line.cursorToX(i),
+             qPrintable(QString("%1: character %2 at %3, left of the quote at %4")
+                            .arg(how)
+                            .arg(i)
+                            .arg(line.cursorToX(i))
+                            .arg(line.cursorToX(quote))));
 }
 
 // A small window with one button, standing in for the main window.
@@ -146,7 +184,11 @@ class ErrorReportTest : public QObject {
                             << "";
     QTest::newRow("conversion") << "'abc' is not a valid floating point value"
                                 << "'abc' is not a valid floating point value."
-                                << "'\u2068abc\u2069' is not a valid floating point value.";
+                                << "";
+    QTest::newRow("conversion of an override")
+        << "'\u202Eabc' is not a valid floating point value"
+        << "'\u202Eabc' is not a valid floating point value."
+        << "\u200E'\u2068\u202Eabc\u2069' is not a valid floating point value.";
     QTest::newRow("conversion of nothing") << "'' is not a valid floating point value"
                                            << "'' is not a valid floating point value."
                                            << "";
@@ -249,6 +291,8 @@ class ErrorReportTest : public QObject {
     QTest::newRow("stray isolate end, then override") << QString::fromUtf16(u"\u2069\u202E12");
     QTest::newRow("isolate left open") << QString::fromUtf16(u"\u2067abc");
     QTest::newRow("embedding left open") << QString::fromUtf16(u"\u202Babc");
+    QTest::newRow("arabic") << QString::fromUtf16(u"\u0633\u0644\u0627\u0645");
+    QTest::newRow("digit, then hebrew") << QString::fromUtf16(u"5 \u05D0");
   }
   void typedTextCannotReorderTheMessage() {
     QFETCH(QString, typed);
@@ -259,29 +303,56 @@ class ErrorReportTest : public QObject {
       const QString shown = TextLabel(box)->text();
       QCOMPARE(WithoutIsolates(shown), WithoutIsolates(text));
       QVERIFY(shown.endsWith(suffix));
-      // Where each character of the shown text lands, laid out as the
-      // label lays it out: one left-to-right line.
+      // Where each character of the shown text lands: laid out as one
+      // left-to-right line, and as the label lays it out, in a text
+      // document whose paragraph takes its direction from its text.
       QTextLayout layout(shown, TextLabel(box)->font());
       QTextOption option;
       option.setTextDirection(Qt::LeftToRight);
       layout.setTextOption(option);
       layout.beginLayout();
-      QTextLine line = layout.createLine();
+      const QTextLine line = layout.createLine();
       layout.endLayout();
-      const int suffixStart = int(shown.size() - suffix.size());
-      qreal typedRight = line.cursorToX(0);
-      for (int i = 1; i < suffixStart; ++i) typedRight = std::max(typedRight, line.cursorToX(i));
-      qreal previous = typedRight;
-      for (int i = suffixStart + 1; i <= shown.size(); ++i) {
-        const qreal x = line.cursorToX(i);
-        QVERIFY2(
-            x > previous,
-            qPrintable(QString("character %1 at %2, before it %3").arg(i).arg(x).arg(previous)));
-        previous = x;
-      }
-      QVERIFY(line.cursorToX(0) <= line.cursorToX(1));  // the opening quote comes first
+      ExpectSuffixAfterTypedText(line, shown, suffix, "left-to-right line");
+      if (QTest::currentTestFailed()) return;
+      QTextDocument document;
+      document.setDefaultFont(TextLabel(box)->font());
+      document.setPlainText(shown);
+      document.size();  // lays it out
+      QCOMPARE(document.blockCount(), 1);
+      QTextLayout* paragraph = document.firstBlock().layout();
+      QCOMPARE(paragraph->lineCount(), 1);
+      ExpectSuffixAfterTypedText(paragraph->lineAt(0), shown, suffix, "text document");
     });
     RunGuarded([&] { throw EConvertError(ConversionMessage(typed).toStdString()); });
+    QCOMPARE(watcher.seen(), 1);
+  }
+
+  // Screen readers get the message itself: no interface of the box
+  // carries the controls added for display, and the text's one reads the
+  // message exactly.
+  void screenReadersGetThePlainText() {
+    const QString text = ConversionMessage(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD")) + ".";
+    BoxWatcher watcher([&](QMessageBox* box) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      QAccessibleInterface* root = QAccessible::queryAccessibleInterface(box);
+      QVERIFY(root);
+      QList<QAccessibleInterface*> pending{root};
+      bool messageRead = false;
+      while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeFirst();
+        for (QAccessible::Text kind :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+          const QString said = node->text(kind);
+          QVERIFY2(!std::any_of(said.begin(), said.end(), IsAddedControl), qPrintable(said));
+          if (said == text) messageRead = true;
+        }
+        for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+      }
+      QVERIFY(messageRead);
+      QCOMPARE(TextLabel(box)->accessibleName(), text);
+    });
+    RunGuarded([&] { throw EConvertError(text.chopped(1).toStdString()); });
     QCOMPARE(watcher.seen(), 1);
   }
 

@@ -71,6 +71,15 @@ TEST(Title, FormedFromTheFileName) {
   }
 }
 
+// Only the path's first 255 characters count: at 337 characters the title
+// is the 46 characters of the folder name at which the cut falls.
+TEST(Title, FromTheFirst255Characters) {
+  const std::string path = "/" + std::string(207, 'a') + "/" + "B" + std::string(45, 'B') + "/" +
+                           std::string(72, 'c') + "/CALC.exe";
+  ASSERT_EQ(path.size(), 337u);
+  EXPECT_EQ(FormTitle(path), "B" + std::string(45, 'b'));
+}
+
 TEST(Title, OwnExecutableIsThisTest) {
   const std::string path = OwnExecutablePath();
   ASSERT_FALSE(path.empty());

@@ -146,6 +146,34 @@ expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
 key alt+F4
 expect_exit "Alt+F4"
 
+# --- pastes through the X clipboard -----------------------------------------
+# A paste keeps the text up to its first line break or NUL; a byte-order
+# mark stays (Qt's own clipboard text would drop it), and the parser
+# rejects it: the same as in the Windows edition. The clipboard offers the
+# text as desktop programs do, also as text/plain;charset=utf-8.
+paste_target="text/plain;charset=utf-8"
+start
+key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
+xdotool type "5"
+key Return
+ed_for_5=$(copy Tab ctrl+c)
+expect_first_line_pastes "$ed_for_5"
+# PASTED|KEPT: the box's text is KEPT, which the parser rejects.
+for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
+  put_clipboard "${row%%|*}"
+  # shellcheck disable=SC2059
+  kept=$(printf "${row#*|}")
+  key shift+Tab ctrl+a ctrl+v Return
+  wait_for 10 "the box after a paste of '${row%%|*}'" active_is "$title"
+  expect_copy "the box after a paste of '${row%%|*}'" \
+    "$(box_copy "$title" "'$kept' is not a valid floating point value.")" ctrl+c
+  key Return
+  wait_for 10 "the main window after the box" active_is "$main_title"
+  key Tab
+done
+key alt+F4
+expect_exit "Alt+F4 after the pastes"
+
 # Once more, closed by its Exit button (Tab twice from Calculate, then Enter).
 start
 key Tab Tab Return
@@ -176,5 +204,27 @@ key Return
 wait_for 10 "the main window after the box of the empty title" active_is "$main_title"
 key alt+F4
 expect_exit "Alt+F4 with the empty title"
+bin=$program_file
+
+# --- a program file at a path of more than 255 characters ---------------------
+# Only the first 255 count: the title is the folder name at which they end.
+folder="B$(printf '%045d' 0 | tr 0 B)"
+long_dir="$work/$(printf "%0$((207 - ${#work}))d" 0 | tr 0 a)/$folder/$(printf '%072d' 0 | tr 0 c)"
+mkdir -p "$long_dir"
+cp "$bin" "$long_dir/korvalt"
+long_title="B$(printf '%045d' 0 | tr 0 b)"
+[ "${#long_dir}" -gt 255 ] && [ "${long_dir:255:1}" = / ] || fail "the long path is not cut after $folder"
+bin="$long_dir/korvalt"
+start
+key Tab Tab Tab  # Calculate, Clear, Exit, n
+xdotool type "abc"
+key Return
+wait_for 10 "the error box of the long path" active_is "$long_title"
+expect_copy "the box of the long path" \
+  "$(box_copy "$long_title" "'abc' is not a valid floating point value.")" ctrl+c
+key Return
+wait_for 10 "the main window after the box of the long path" active_is "$main_title"
+key alt+F4
+expect_exit "Alt+F4 at the long path"
 bin=$program_file
 echo "e2e: all checks passed"

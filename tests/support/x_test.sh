@@ -178,3 +178,26 @@ exited() {
   stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
   [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
 }
+
+# put_clipboard BYTES: the clipboard holds BYTES (printf escapes), offered
+# as $paste_target (UTF8_STRING unless set).
+put_clipboard() {
+  # shellcheck disable=SC2059
+  printf "$1" | xclip -selection clipboard -t "${paste_target:-UTF8_STRING}" -i
+  sleep 0.2
+}
+
+# expect_first_line_pastes ED: the focus in Ed, which shows ED for f = 5,
+# pastes into f (Shift+Tab from Ed) each text whose first line is "5" over
+# a typed "9", and calculates: f holds "5" and Ed shows ED again.
+expect_first_line_pastes() {
+  local pasted
+  for pasted in '5\n6' '5\nabc' '5\x006' '5\r\n6' '5\r6'; do
+    put_clipboard "$pasted"
+    key shift+Tab  # Ed back to f
+    xdotool type "9"  # what a paste that failed would leave
+    key ctrl+a ctrl+v Return
+    expect_copy "f after a paste of '$pasted'" "5" ctrl+a ctrl+c
+    expect_copy "Ed after a paste of '$pasted'" "$1" Tab ctrl+c
+  done
+}

@@ -1,10 +1,13 @@
 // The edit boxes as a user meets them: a text the program writes is shown
 // from its first character, nothing typed or pasted is cut, and a selection
 // is hidden while its box does not have the focus and comes back with it.
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QTest>
 #include <memory>
@@ -144,6 +147,86 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     ClickOn(w, w.bProcess);
     QCOMPARE(Results(w), expected);
     QCOMPARE(ReportedErrors::count, 0);
+  }
+
+  // A paste keeps its text up to the first line break or NUL, and a
+  // byte-order mark is a character like any other: the box holds the
+  // same text, and gives the same result, in both editions.
+  void pasteKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("error");  // the message of the Calculate after it, if any
+    const QString nothing = "'' is not a valid floating point value";
+    const QString bom(QChar(0xFEFF));  // QString::fromUtf16 would drop it
+    QTest::newRow("5 LF 6") << "5\n6"
+                            << "5" << QString();
+    QTest::newRow("5 LF abc") << "5\nabc"
+                              << "5" << QString();
+    QTest::newRow("LF 5") << "\n5"
+                          << "" << nothing;
+    QTest::newRow("5 NUL 6") << QString::fromUtf16(
+                                    u"5\0"
+                                    u"6",
+                                    3)
+                             << "5" << QString();
+    QTest::newRow("NUL 5") << QString::fromUtf16(
+                                  u"\0"
+                                  u"5",
+                                  2)
+                           << "" << nothing;
+    QTest::newRow("BOM 5") << bom + "5" << bom + "5"
+                           << "'" + bom + "5' is not a valid floating point value";
+    QTest::newRow("5 CR LF 6") << "5\r\n6"
+                               << "5" << QString();
+  }
+  void pasteKeepsTheFirstLine() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, error);
+    TfGen& w = *window_;
+    w.ef->setText("5");
+    ClickOn(w, w.bProcess);
+    const QStringList computed = Results(w);
+    ClickOn(w, w.bClear);
+    const QStringList cleared = Results(w);
+
+    Paste(w, w.ef, pasted);
+    QVERIFY2(w.ef->text() == kept, qPrintable(w.ef->text().toUtf8().toHex()));
+    ClickOn(w, w.bProcess);
+    if (error.isEmpty()) {
+      QCOMPARE(ReportedErrors::count, 0);
+      QCOMPARE(Results(w), computed);
+    } else {
+      QCOMPARE(ReportedErrors::count, 1);
+      QCOMPARE(QString::fromStdString(ReportedErrors::message), error);
+      QCOMPARE(Results(w), cleared);
+    }
+  }
+
+  // The context menu's Paste and the middle button's paste of the X
+  // selection go by the same rule.
+  void everyPasteKeepsTheFirstLine() {
+    TfGen& w = *window_;
+    QGuiApplication::clipboard()->setText("7\n8");
+    ClickOn(w, w.ef);
+    w.ef->selectAll();
+    QTest::mouseClick(korvalt::test::Handle(w), Qt::RightButton, Qt::NoModifier,
+                      w.ef->mapTo(&w, w.ef->rect().center()));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(QString::fromUtf8("В&ставить"))) paste = a;
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(w.ef->text(), QString("7"));
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+      QGuiApplication::clipboard()->setText("9\n0", QClipboard::Selection);
+      w.ef->clear();
+      QTest::mouseClick(w.ef, Qt::MiddleButton);
+      QCOMPARE(w.ef->text(), QString("9"));
+    }
   }
 
   void aLongNonNumberIsKeptAndRejected() {

@@ -3,8 +3,9 @@
 # with the openbox window manager) by real key presses, and reads the
 # results back as a user would: Tab into a box (which selects its text),
 # Ctrl+C, and the clipboard. An error box is read by its window name (the
-# caption) and, since Wine's message box does not copy itself on Ctrl+C,
-# its text from Wine's own trace of the box (WINEDEBUG=trace+msgbox).
+# caption), its text as shown from Wine's own trace of the box
+# (WINEDEBUG=trace+msgbox), and where it counts its Ctrl+C copy, which is
+# the program's own.
 #
 #   korvalt_win32_e2e.sh KORVALT_EXE [FAILING_START_EXE [PLANTED_DLL]]
 #
@@ -96,10 +97,15 @@ expect_exit() {
 }
 
 # traced_box N: the text of the Nth message box since the launch, as Wine's
-# trace quotes it (a line feed as \n).
+# trace quotes it (a line feed as \n, another character outside ASCII as
+# \ and four hex digits).
 traced_box() {
   grep 'MSGBOX_OnInit' "$work/stderr" | sed -n "${1}p" | sed 's/^.*MSGBOX_OnInit L"//; s/"$//'
 }
+
+# unmarked TEXT: the traced text without the invisible directional controls
+# the box adds around typed text (LRM, FSI, PDI).
+unmarked() { sed 's/\\200e//g; s/\\2068//g; s/\\2069//g' <<<"$1"; }
 
 # expect_box WHAT CAPTION TEXT: the error box is up with this caption and
 # text; OK (Enter) closes it and the main window is active again.
@@ -111,7 +117,7 @@ expect_box() {
   box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
   wait_for 5 "the trace of $what" box_traced
   local got
-  got=$(traced_box "$boxes_seen")
+  got=$(unmarked "$(traced_box "$boxes_seen")")
   [ "$got" = "$text" ] || fail "$what: expected the text '$text', got '$got'"
   key Return
   wait_for 10 "the main window after $what" active_is "$main_title"
@@ -260,6 +266,78 @@ expect_box "the error box of a renamed copy" "Calc" "'x' is not a valid floating
 key alt+F4
 expect_exit "Alt+F4 of the renamed copy"
 
+# Only the path's first 255 characters count: the title is the folder name
+# at which they end. Wine names the program Z: and the Unix path.
+folder="B$(printf '%045d' 0 | tr 0 B)"
+long_dir="$work/$(printf "%0$((205 - ${#work}))d" 0 | tr 0 a)/$folder/$(printf '%072d' 0 | tr 0 c)"
+mkdir -p "$long_dir"
+cp "$exe" "$long_dir/korvalt.exe"
+[ "${long_dir:253:1}" = / ] || fail "the long path is not cut after $folder"
+start C.UTF-8 "$long_dir/korvalt.exe"
+key Tab Tab Tab
+xdotool type "x"
+key Return
+expect_box "the error box at a long path" "B$(printf '%045d' 0 | tr 0 b)" \
+  "'x' is not a valid floating point value."
+key alt+F4
+expect_exit "Alt+F4 at the long path"
+
+# --- pastes ---------------------------------------------------------------------------------
+# A paste keeps the text up to its first line break or NUL; a byte-order
+# mark stays, and the parser rejects it: the same as in the Linux edition.
+start C.UTF-8
+key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
+xdotool type "5"
+key Return
+ed_for_5=$(copy Tab ctrl+c)
+expect_first_line_pastes "$ed_for_5"
+for pasted in '\n5' '\x005'; do
+  put_clipboard "$pasted"
+  key shift+Tab ctrl+v Return
+  expect_box "the box after a paste of '$pasted'" "$title" "'' is not a valid floating point value."
+  key Tab
+done
+put_clipboard '\xef\xbb\xbf5'
+key shift+Tab ctrl+v Return
+expect_box "the box after a paste of a BOM and 5" "$title" "'\\feff5' is not a valid floating point value."
+
+# The typed text cannot reorder the message: it goes to the box isolated
+# (FSI ... PDI), in a paragraph that a left-to-right mark begins.
+put_clipboard '\xe2\x80\xae12abc'
+key shift+Tab Tab ctrl+v Return  # f, its text selected
+expect_box "the box of a typed right-to-left override" "$title" \
+  "'\\202e12abc' is not a valid floating point value."
+got=$(traced_box "$boxes_seen")
+[ "$got" = "\\200e'\\2068\\202e12abc\\2069' is not a valid floating point value." ] ||
+  fail "the override is not isolated in a left-to-right paragraph: '$got'"
+
+# A message of 1,023 characters is broken into lines that the screen holds:
+# the whole box, its OK button included, lies on it (it was 6,206 pixels
+# wide). Ctrl+C copies the message as it is, without the line breaks.
+put_clipboard "$(printf '%01100d' 0 | tr 0 7)x"
+key shift+Tab Tab ctrl+v Return
+wait_for 10 "the box of a long message" active_is "$title"
+boxes_seen=$((boxes_seen + 1))
+box=$(xdotool getactivewindow)
+box_geometry=$(xwininfo -id "$box")
+box_left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$box_geometry")
+box_width=$(awk '/^ *Width:/ { print $2 }' <<<"$box_geometry")
+screen_width=$(xwininfo -root | awk '/^ *Width:/ { print $2 }')
+[ "$box_left" -ge 0 ] && [ $((box_left + box_width)) -le "$screen_width" ] ||
+  fail "the box of a long message: ${box_width} px wide at x = ${box_left}, on a ${screen_width} px screen"
+long_text="'$(printf '%01022d' 0 | tr 0 7)."
+dashes=---------------------------
+copied=$(copy ctrl+c | tr -d '\r')
+expected=$(printf '%s\n%s\n%s\n%s\n%s\n%s\n%s' "$dashes" "$title" "$dashes" "$long_text" "$dashes" \
+  "OK   " "$dashes")
+[ "$copied" = "$expected" ] || fail "Ctrl+C in the box of a long message copied '$copied'"
+# Wine's trace shows the start of the text only: its first line.
+[[ $(traced_box "$boxes_seen") == "'7"*'\n7'* ]] || fail "the long message is not broken into lines"
+key Return
+wait_for 10 "the main window after the long box" active_is "$main_title"
+key alt+F4
+expect_exit "Alt+F4 after the pastes"
+
 # --- a denser screen -------------------------------------------------------------------------
 # At 144 dpi the font grows and the whole layout with the text height T it
 # measures: the client area is 502 x 223 scaled by T/13, rounded.
@@ -292,6 +370,9 @@ if [ -n "$failing" ]; then
   pattern="^Exception EConvertError in module ${module//./\\.} at [0-9A-F]{8}\\.\\\\n'main window' is not a valid floating point value\\.$"
   [[ $got =~ $pattern ]] || fail "the Application Error box: '$got'"
   [[ $got != *" at 00000000."* ]] || fail "the Application Error box names no address: '$got'"
+  # Active by name is not yet focused: a key pressed before Wine gives the
+  # box the X input focus is lost.
+  wait_for 10 "the input focus on the Application Error box" has_focus
   key Return
   expect_exit "the Application Error box" 1
 fi

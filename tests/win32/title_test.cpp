@@ -29,6 +29,15 @@ TEST(Title, FromTheProgramFilesName) {
   }
 }
 
+// Only the path's first 255 characters count: at 337 characters the title
+// is the 46 characters of the folder name at which the cut falls.
+TEST(Title, FromTheFirst255Characters) {
+  const std::wstring path = L"C:" + std::wstring(206, L'a') + L"\\" + L"B" +
+                            std::wstring(45, L'B') + L"\\" + std::wstring(72, L'c') + L"\\CALC.EXE";
+  ASSERT_EQ(path.size(), 337u);
+  EXPECT_EQ(FormTitle(path), L"B" + std::wstring(45, L'b'));
+}
+
 TEST(Title, OwnPathIsTheRunningProgram) {
   const std::wstring path = OwnExecutablePath();
   ASSERT_FALSE(path.empty());

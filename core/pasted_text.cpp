@@ -1,0 +1,10 @@
+#include "core/pasted_text.hpp"
+
+namespace korvalt {
+
+std::u16string_view PastedLine(std::u16string_view clip) noexcept {
+  constexpr char16_t kEnds[] = {u'\r', u'\n', u'\0'};
+  return clip.substr(0, clip.find_first_of(std::u16string_view(kEnds, 3)));
+}
+
+}  // namespace korvalt
