@@ -83,14 +83,16 @@ const KorvaltPage = (() => {
     }
   }
 
-  // The application's title from the page's file name: cut at its first
-  // ".", every character after the first lower-cased ("korvalt.html" gives
-  // "korvalt", "Korvalt.HTML" "Korvalt").
+  // The application's title: the part of the page's file name that the core
+  // hands over at start (up to its first "."), every character after the
+  // first lower-cased ("korvalt.html" gives "korvalt", "Korvalt.HTML"
+  // "Korvalt").
+  let titleName = "";
+  function setTitleName(name) {
+    titleName = name;
+  }
   function title() {
-    let name = fileName();
-    const dot = name.indexOf(".");
-    if (dot >= 0) name = name.slice(0, dot);
-    const chars = Array.from(name);
+    const chars = Array.from(titleName);
     return chars.map((c, i) => (i === 0 ? c : c.toLowerCase())).join("");
   }
 
@@ -338,7 +340,10 @@ const KorvaltPage = (() => {
   window.addEventListener("resize", guarded(fit));
   guarded(fit)();
 
-  return { fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, showError, showFatal, start: guarded(start) };
+  return {
+    fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, setTitleName, showError,
+    showFatal, start: guarded(start),
+  };
 })();
 
 var Module = { onRuntimeInitialized: KorvaltPage.start };

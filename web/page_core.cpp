@@ -16,7 +16,9 @@
 #include "core/generator_commands.hpp"
 #include "core/generator_view.hpp"
 #include "core/number_settings.hpp"
-#include "core/resources.hpp"
+#include "core/shown_message.hpp"
+#include "core/title_name.hpp"
+#include "core/utf16.hpp"
 #include "core/utf8.hpp"
 #include "ui/layout.hpp"
 
@@ -49,6 +51,9 @@ EM_JS(bool, korvalt_page_show_error, (const char* text, std::size_t length, std:
       KorvaltPage.fromUtf8(text, userStart),
       KorvaltPage.fromUtf8(text + userStart, userLength),
       KorvaltPage.fromUtf8(text + userStart + userLength, length - userStart - userLength)));
+});
+EM_JS(bool, korvalt_page_set_title_name, (const char* name, std::size_t length), {
+  return KorvaltPage.fromCore(() => KorvaltPage.setTitleName(KorvaltPage.fromUtf8(name, length)));
 });
 EM_JS(bool, korvalt_page_show_fatal, (const char* caption, std::size_t captionLength,
                                       const char* text, std::size_t length), {
@@ -92,24 +97,20 @@ class PageView final : public GeneratorView {
   mutable std::string lastText_;
 };
 
-// Where the typed text stands in a conversion error's message, in bytes:
-// after the template's part before "%s", up to its part after it (or to the
-// end, when the message was cut short).
+// Where the typed text stands in a conversion error's message, in bytes
+// (ConversionArgument finds it in UTF-16 units; the template's parts around
+// it are ASCII, one byte a unit, so only the typed text's own length in
+// bytes differs).
 struct Span {
   std::size_t start = 0;
   std::size_t length = 0;
 };
-Span ConversionArgument(std::string_view message) {
-  const std::string_view templ = LoadResourceString(kSConvertErrorTemplate);
-  const std::size_t at = templ.find("%s");
-  if (at == std::string_view::npos) return {};
-  const std::string_view before = templ.substr(0, at);
-  const std::string_view after = templ.substr(at + 2);
-  if (!message.starts_with(before)) return {};
-  const std::size_t end = message.size() >= before.size() + after.size() && message.ends_with(after)
-                              ? message.size() - after.size()
-                              : message.size();
-  return {before.size(), end - before.size()};
+Span ConversionArgumentBytes(std::string_view message) {
+  const std::u16string units = Utf16FromUtf8(message);
+  const UserTextSpan user = ConversionArgument(units);
+  if (user.length == 0 && user.start == 0) return {};
+  const std::size_t after = units.size() - user.start - user.length;
+  return {user.start, message.size() - user.start - after};
 }
 
 void ShowError(const std::string& message, Span user) {
@@ -137,7 +138,7 @@ void RunReported(Command command) noexcept {
     } catch (const EAbort&) {
     } catch (const ScriptFailed&) {
     } catch (const EConvertError& e) {
-      ShowError(e.Message(), ConversionArgument(e.Message()));
+      ShowError(e.Message(), ConversionArgumentBytes(e.Message()));
     } catch (const Exception& e) {
       ShowError(e.Message(), {});
     } catch (...) {
@@ -155,11 +156,14 @@ void RunReported(Command command) noexcept {
 extern "C" {
 
 // Start: the decimal separator of the browser's language (UTF-8; one that is
-// not exactly one byte gives ".") and the page's file name.
+// not exactly one byte gives ".") and the page's file name, of which the
+// script gets back the part that makes the title.
 EMSCRIPTEN_KEEPALIVE void korvalt_start(const char* separator, std::size_t separatorLength,
                                         const char* module, std::size_t moduleLength) {
   korvalt::numberSettings.decimalSeparator = separatorLength == 1 ? separator[0] : '.';
   korvalt::moduleName.assign(module, moduleLength);
+  const std::string_view name = korvalt::TitleName(korvalt::moduleName, '/');
+  korvalt_page_set_title_name(name.data(), name.size());
 }
 
 EMSCRIPTEN_KEEPALIVE void korvalt_calculate() {
