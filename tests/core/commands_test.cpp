@@ -178,19 +178,25 @@ TEST(CalculateVoltages, ProductsInExtendedPrecision) {
 
 TEST(CalculateVoltages, ZeroDivideAndInvalidFlagsLeftByOthersAreNotBlamedOnTheProducts) {
   LoadFpuControlWord(kProgramFpuControlWord);
+  ClearFpuExceptions();  // whatever an earlier test in this process left
   volatile long double zero = 0;
   volatile long double junk = 1.0L / zero;  // sets the zero-divide flag
   (void)junk;
   EXPECT_NO_THROW(CalculateVoltages(Values({6, 0.0003L, 500, 0.25L, 1})));
+  // The caller's flag is left as it was.
+  EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, kFpuFlagZeroDivide);
+  ClearFpuExceptions();
 }
 
 TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
   LoadFpuControlWord(kProgramFpuControlWord);
+  ClearFpuExceptions();  // whatever an earlier test in this process left
   const long double tiny = 1e-3000L;
   const Voltages v = CalculateVoltages(Values({6, tiny, 500, tiny, 1}));
   EXPECT_TRUE(v.allPositive);
   EXPECT_EQ(ToLongDouble(v.ed), 0.0L);
   EXPECT_THROW(CalculateVoltages(Values({1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L})), EOverflow);
+  // The products raise no x87 flag of their own, the overflow included.
   EXPECT_TRUE(SameFpuControlWord(ReadFpuControlWord(), kProgramFpuControlWord));
   EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
 }
