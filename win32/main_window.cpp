@@ -10,7 +10,9 @@
 #include "core/generator_commands.hpp"
 #include "win32/control_class.hpp"
 #include "win32/error_report.hpp"
+#include "win32/group_box.hpp"
 #include "win32/text.hpp"
+#include "win32/text_ink.hpp"
 #include "win32/win32_error.hpp"
 
 namespace {
@@ -104,53 +106,6 @@ struct ScreenDc {
   ScreenDc& operator=(const ScreenDc&) = delete;
   HDC dc;
 };
-
-// The size a label needs to show all the ink of its text: the text's
-// advance and line height, or more where the drawn glyphs reach past them.
-// The STATIC control draws some texts a pixel or more past their advance
-// at some densities, and cuts that ink at its edge; so the text is drawn
-// once into a bitmap and its ink measured.
-SIZE TextSize(HDC dc, HFONT font, const std::wstring& text) {
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE advance{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &advance);
-  SelectObject(dc, old);
-  if (text.empty() || advance.cx <= 0 || advance.cy <= 0) return advance;
-  const int width = advance.cx + advance.cy, height = 2 * advance.cy;  // room for overhangs
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(dc);
-  if (bitmap == nullptr || memory == nullptr) {
-    if (memory != nullptr) DeleteDC(memory);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    return advance;
-  }
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  HGDIOBJ oldFont = SelectObject(memory, font);
-  RECT all{0, 0, width, height};
-  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(memory, RGB(0, 0, 0));
-  SetBkMode(memory, TRANSPARENT);
-  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
-            DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_NOCLIP);
-  GdiFlush();
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  SIZE ink = advance;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if ((pixels[y * width + x] & 0xFFFFFF) == 0xFFFFFF) continue;
-      if (x + 1 > ink.cx) ink.cx = x + 1;
-      if (y + 1 > ink.cy) ink.cy = y + 1;
-    }
-  }
-  SelectObject(memory, oldFont);
-  SelectObject(memory, oldBitmap);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
-  return ink;
-}
 
 // Puts an edit box's text left pixels inside its client area and lets it
 // run up to right pixels before the client area's right edge. Windows
@@ -322,7 +277,7 @@ void TfGen::CreateControls(HDC dc) {
     // where its font's ink needs more than its place.
     int width = row.rect.width, height = row.rect.height;
     if (korvalt::IsLabel(row.kind)) {
-      const SIZE needed = TextSize(dc, font, text);
+      const SIZE needed = korvalt::win32::TextInkSize(dc, font, text);
       if (korvalt::IsSizedToText(row.kind)) width = needed.cx;
       if (needed.cy > height) height = needed.cy;
     }
@@ -332,6 +287,7 @@ void TfGen::CreateControls(HDC dc) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (row.kind == ControlKind::GroupBox) korvalt::win32::PaintAsGroupBox(control, textHeight_);
     if (row.kind == ControlKind::Edit) {
       // No limit of the box's own: 0 is the system's maximum, where the
       // default cuts a paste at 30,000 (Wine) or 32,767 (Windows) characters.

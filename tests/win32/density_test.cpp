@@ -10,6 +10,7 @@
 #include "tests/win32/ink.hpp"
 #include "ui/layout.hpp"
 #include "win32/main_window.hpp"
+#include "win32/text.hpp"
 
 namespace korvalt::win32 {
 namespace {
@@ -37,6 +38,19 @@ TEST_F(EveryDensity, NoTextInkIsCut) {
     if (!IsLabel(row.kind) && row.kind != ControlKind::GroupBox) continue;
     HWND control = window_.ControlHandle(row.id);
     EXPECT_EQ(InkPixels(control), InkPixelsWithRoom(control, 40)) << row.name;
+  }
+}
+
+// A group's caption shows every pixel its text draws when drawn whole, the
+// last stroke too: at 120 dpi under Wine the font draws both captions 3
+// pixels past their advance, and clipped there they lose their ":". More
+// room in the box would not bring it back.
+TEST_F(EveryDensity, GroupCaptionsShowTheirWholeText) {
+  for (const ControlRow& row : DesignLayout().controls) {
+    if (row.kind != ControlKind::GroupBox) continue;
+    HWND box = window_.ControlHandle(row.id);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    EXPECT_EQ(InkPixels(box), TextInkPixels(font, Widen(row.text))) << row.name;
   }
 }
 

@@ -1,13 +1,15 @@
 #include "tests/win32/ink.hpp"
 
-#include <vector>
+#include <string>
 
 namespace korvalt::win32 {
 
-int InkPixels(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
-  const int width = client.right, height = client.bottom;
+namespace {
+
+// Paints with draw into a width x height bitmap on the window face and counts
+// the dark pixels.
+template <class Draw>
+int DarkPixels(int width, int height, Draw draw) {
   if (width <= 0 || height <= 0) return 0;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -23,8 +25,9 @@ int InkPixels(HWND control) {
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
   // The parent's face first, as the window shows it under the control.
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const RECT all{0, 0, width, height};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  draw(dc);
   GdiFlush();
   const auto* pixels = static_cast<const unsigned char*>(bits);
   int ink = 0;
@@ -36,6 +39,35 @@ int InkPixels(HWND control) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   return ink;
+}
+
+}  // namespace
+
+int InkPixels(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  return DarkPixels(client.right, client.bottom, [control](HDC dc) {
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
+}
+
+int TextInkPixels(HFONT font, const std::wstring& text) {
+  constexpr int kRoom = 40;  // around the text, for any overhang
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE advance{};
+  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &advance);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return DarkPixels(advance.cx + 2 * kRoom, advance.cy + 2 * kRoom, [&](HDC dc) {
+    HGDIOBJ previous = SelectObject(dc, font);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT at{kRoom, kRoom, kRoom + advance.cx, kRoom + advance.cy};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at,
+              DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_NOCLIP);
+    SelectObject(dc, previous);
+  });
 }
 
 int InkPixelsWithRoom(HWND control, int room) {

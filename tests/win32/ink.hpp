@@ -4,6 +4,8 @@
 // width with the ink it shows when it is given room.
 #include <windows.h>
 
+#include <string>
+
 namespace korvalt::win32 {
 
 // The dark pixels (text, not the grey and white of frames and faces) that
@@ -13,5 +15,9 @@ int InkPixels(HWND control);
 // The dark pixels the control paints when it is made wider and taller by
 // room pixels, keeping its left and top edges; its size is put back after.
 int InkPixelsWithRoom(HWND control, int room);
+
+// The dark pixels of text drawn whole, unclipped, in font, in the window's
+// text colour on its face.
+int TextInkPixels(HFONT font, const std::wstring& text);
 
 }  // namespace korvalt::win32
