@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "core/generator_commands.hpp"
 #include "win32/control_class.hpp"
 #include "win32/error_report.hpp"
+#include "win32/glyph_button.hpp"
 #include "win32/group_box.hpp"
 #include "win32/text.hpp"
 #include "win32/text_ink.hpp"
@@ -25,7 +25,6 @@ using korvalt::win32::Widen;
 constexpr const wchar_t* kClassName = L"TfGen";
 constexpr const wchar_t* kFontFace = L"MS Sans Serif";
 constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
-constexpr int kGlyphSize = 18;
 constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
 
 // Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
@@ -149,26 +148,6 @@ class BoxesView final : public korvalt::GeneratorView {
   mutable std::string text_;  // the last text handed over
 };
 
-// The open-door glyph for the six states of a push button: the normal image
-// everywhere but in the disabled state, which takes the bitmap's second one.
-HIMAGELIST LoadExitGlyph(HINSTANCE instance) {
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageW(instance, L"EXITGLYPH", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (bitmap == nullptr) korvalt::win32::ThrowLastError("LoadImageW(EXITGLYPH)");
-  HIMAGELIST list = ImageList_Create(kGlyphSize, kGlyphSize, ILC_COLOR24 | ILC_MASK, 6, 0);
-  if (list == nullptr) {
-    DeleteObject(bitmap);
-    korvalt::win32::ThrowLastError("ImageList_Create");
-  }
-  const COLORREF transparent = RGB(255, 0, 255);
-  for (int i = 0; i < 3; ++i) ImageList_AddMasked(list, bitmap, transparent);  // N D N D N D
-  DeleteObject(bitmap);
-  // PBS_NORMAL, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED, PBS_STYLUSHOT
-  ImageList_Copy(list, 1, list, 0, ILCF_MOVE);
-  ImageList_Copy(list, 5, list, 0, ILCF_MOVE);
-  return list;
-}
-
 }  // namespace
 
 TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultButton()) {
@@ -212,7 +191,6 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultBut
 
 TfGen::~TfGen() {
   if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  if (exitGlyph_ != nullptr) ImageList_Destroy(exitGlyph_);
   if (ownFont_ != nullptr && ownFont_ != windowFont_) DeleteObject(ownFont_);
   if (windowFont_ != nullptr) DeleteObject(windowFont_);
 }
@@ -302,15 +280,8 @@ void TfGen::CreateControls(HDC dc) {
     controls_[static_cast<std::size_t>(c)] = control;
   }
 
-  exitGlyph_ = LoadExitGlyph(instance_);
-  BUTTON_IMAGELIST glyph{};
-  glyph.himl = exitGlyph_;
-  glyph.margin = {0, 0, 4, 0};  // 4 pixels between the glyph and the caption
-  glyph.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
-  for (const korvalt::ControlRow& row : layout.controls) {
-    if (row.kind == ControlKind::GlyphButton)
-      SendMessageW(ControlHandle(row.id), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&glyph));
-  }
+  exitGlyph_ = std::make_unique<korvalt::win32::GlyphButtonFace>(instance_, layout.glyphSize,
+                                                                 layout.glyphGap);
 }
 
 void TfGen::bProcessClick() {
@@ -393,6 +364,16 @@ LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
+    case WM_NOTIFY: {
+      // The glyph button's face is drawn here, its frame by the system.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      Control c;
+      if (header->code == NM_CUSTOMDRAW && exitGlyph_ != nullptr &&
+          ControlOfId(static_cast<int>(header->idFrom), c) &&
+          RowOf(c).kind == ControlKind::GlyphButton)
+        return exitGlyph_->OnCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
     case DM_GETDEFID:
       // Enter from a control that does not take it clicks the active button.
       return MAKELRESULT(IdOf(activeButton_), DC_HASDEFID);

@@ -13,4 +13,8 @@ namespace korvalt::win32 {
 // drawn once into a bitmap for it.
 SIZE TextInkSize(HDC dc, HFONT font, const std::wstring& text);
 
+// The box of the pixels text draws in font from (0, 0), right and bottom
+// exclusive; empty for a text that draws nothing.
+RECT TextInkBounds(HDC dc, HFONT font, const std::wstring& text);
+
 }  // namespace korvalt::win32
