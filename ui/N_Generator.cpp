@@ -16,6 +16,7 @@
 #include "ui/accessibility.hpp"
 #include "ui/edit_box.hpp"
 #include "ui/font.hpp"
+#include "ui/glyph_button.hpp"
 #include "ui/group_box.hpp"
 #include "ui/guard.hpp"
 #include "ui/icon.hpp"
@@ -130,13 +131,11 @@ std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
       case ControlKind::Edit: widget = new korvalt::EditBox(text, parent); break;
       case ControlKind::Button:
       case ControlKind::GlyphButton: {
-        auto* b = new QPushButton(text, parent);
+        auto* b = c.kind == ControlKind::GlyphButton ? new korvalt::GlyphButton(text, parent)
+                                                     : new QPushButton(text, parent);
         b->setAutoDefault(true);
         b->setDefault(c.defaultButton);
-        if (c.kind == ControlKind::GlyphButton) {
-          b->setIcon(korvalt::ExitGlyph());
-          b->setIconSize(QSize(18, 18));
-        }
+        if (c.kind == ControlKind::GlyphButton) b->setIcon(korvalt::ExitGlyph());
         b->installEventFilter(this);
         widget = b;
         break;
@@ -187,6 +186,11 @@ void TfGen::PlaceControls(int dpi, int textHeight) {
       width = QFontMetrics(l->font(), l).horizontalAdvance(l->text());
     }
     widget->setGeometry(c.rect.left, c.rect.top, width, c.rect.height);
+    if (c.kind == ControlKind::GlyphButton) {
+      auto* b = static_cast<korvalt::GlyphButton*>(widget);
+      b->setIconSize(QSize(layout.glyphSize, layout.glyphSize));
+      b->SetGap(layout.glyphGap);
+    }
   }
   setFixedSize(layout.clientWidth, layout.clientHeight);
 }

@@ -11,12 +11,6 @@ namespace korvalt {
 
 namespace {
 
-// At the design text height the caption starts this far from the frame's
-// left edge, on a background that reaches kCaptionPad pixels beyond the text
-// on either side; both grow with the text height.
-constexpr int kCaptionLeft = 8;
-constexpr int kCaptionPad = 2;
-
 int Scaled(int pixels, int textHeight) {
   return MulDivRound(pixels, textHeight, kDesignTextHeight);
 }
@@ -39,9 +33,9 @@ void FramedGroupBox::paintEvent(QPaintEvent*) {
   const QString caption = title();
   if (caption.isEmpty()) return;
   const int lineHeight = metrics.height();
-  const int pad = Scaled(kCaptionPad, lineHeight);
-  const QRect textRect(Scaled(kCaptionLeft, lineHeight), 0, metrics.horizontalAdvance(caption),
-                       lineHeight);
+  const int pad = Scaled(kDesignGroupCaptionPad, lineHeight);
+  const QRect textRect(Scaled(kDesignGroupCaptionLeft, lineHeight), 0,
+                       metrics.horizontalAdvance(caption), lineHeight);
   painter.fillRect(textRect.adjusted(-pad, 0, pad, 0), palette().window());
   style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                         palette(), isEnabled(), caption, QPalette::WindowText);

@@ -213,6 +213,8 @@ WindowLayout AdjustLayoutForDensity(int dpi, int textHeight) {
   layout.clientWidth = scale(kDesign.clientWidth);
   layout.clientHeight = scale(kDesign.clientHeight);
   layout.ownFontPixels = scale(kDesign.ownFontPixels);
+  layout.glyphSize = scale(kDesign.glyphSize);
+  layout.glyphGap = scale(kDesign.glyphGap);
   for (ControlRow& c : layout.controls) {
     const ControlRect r = c.rect;
     const int left = scale(r.left);

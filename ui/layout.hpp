@@ -25,6 +25,18 @@ inline constexpr int kDesignFontPixels = 11;  // character height of the window 
 inline constexpr int kDesignClientWidth = 502;
 inline constexpr int kDesignClientHeight = 223;
 
+// The Exit button's glyph: a square picture this many pixels wide, and the
+// space between its drawn pixels and those of the caption. The two are one
+// group, centred in the button.
+inline constexpr int kDesignGlyphSize = 18;
+inline constexpr int kDesignGlyphGap = 4;
+
+// A group box's caption starts this far from the frame's left edge, on a
+// background that reaches kDesignGroupCaptionPad pixels beyond the drawn
+// text on either side; both grow with the text height.
+inline constexpr int kDesignGroupCaptionLeft = 8;
+inline constexpr int kDesignGroupCaptionPad = 2;
+
 struct ControlRect {
   int left = 0;
   int top = 0;
@@ -101,6 +113,8 @@ struct WindowLayout {
   int clientHeight = kDesignClientHeight;
   int fontPixels = kDesignFontPixels;     // the font shared by the window and most controls
   int ownFontPixels = kDesignFontPixels;  // the font of the controls with HasOwnFont
+  int glyphSize = kDesignGlyphSize;       // the Exit glyph's width and height
+  int glyphGap = kDesignGlyphGap;         // between the glyph and the caption
   std::array<ControlRow, kControlCount> controls{};
 
   constexpr const ControlRow& operator[](Control c) const { return controls[IndexOf(c)]; }
@@ -139,8 +153,9 @@ bool NeedsDensityAdjustment(int dpi, int textHeight);
 // The design layout adjusted to a screen of dpi pixels per inch on which the
 // window font, at FontPixelsForDpi(dpi), measures textHeight: every edge is
 // multiplied by textHeight / 13 and rounded, so widths and heights are
-// differences of rounded edges; the client area and the own fonts are scaled
-// by the same factor. At 96 and 13 it is the design layout itself.
+// differences of rounded edges; the client area, the own fonts, the glyph
+// and its gap are scaled by the same factor. At 96 and 13 it is the design
+// layout itself.
 WindowLayout AdjustLayoutForDensity(int dpi, int textHeight);
 
 }  // namespace korvalt

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,8 +9,11 @@
 #include "core/generator_commands.hpp"
 #include "win32/control_class.hpp"
 #include "win32/error_report.hpp"
+#include "win32/glyph_button.hpp"
+#include "win32/group_box.hpp"
 #include "win32/paste.hpp"
 #include "win32/text.hpp"
+#include "win32/text_ink.hpp"
 #include "win32/win32_error.hpp"
 
 namespace {
@@ -24,7 +26,6 @@ using korvalt::win32::Widen;
 constexpr const wchar_t* kClassName = L"TfGen";
 constexpr const wchar_t* kFontFace = L"MS Sans Serif";
 constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
-constexpr int kGlyphSize = 18;
 constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
 
 // Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
@@ -106,53 +107,6 @@ struct ScreenDc {
   HDC dc;
 };
 
-// The size a label needs to show all the ink of its text: the text's
-// advance and line height, or more where the drawn glyphs reach past them.
-// The STATIC control draws some texts a pixel or more past their advance
-// at some densities, and cuts that ink at its edge; so the text is drawn
-// once into a bitmap and its ink measured.
-SIZE TextSize(HDC dc, HFONT font, const std::wstring& text) {
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE advance{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &advance);
-  SelectObject(dc, old);
-  if (text.empty() || advance.cx <= 0 || advance.cy <= 0) return advance;
-  const int width = advance.cx + advance.cy, height = 2 * advance.cy;  // room for overhangs
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(dc);
-  if (bitmap == nullptr || memory == nullptr) {
-    if (memory != nullptr) DeleteDC(memory);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    return advance;
-  }
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  HGDIOBJ oldFont = SelectObject(memory, font);
-  RECT all{0, 0, width, height};
-  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(memory, RGB(0, 0, 0));
-  SetBkMode(memory, TRANSPARENT);
-  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
-            DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_NOCLIP);
-  GdiFlush();
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  SIZE ink = advance;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if ((pixels[y * width + x] & 0xFFFFFF) == 0xFFFFFF) continue;
-      if (x + 1 > ink.cx) ink.cx = x + 1;
-      if (y + 1 > ink.cy) ink.cy = y + 1;
-    }
-  }
-  SelectObject(memory, oldFont);
-  SelectObject(memory, oldBitmap);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
-  return ink;
-}
-
 // Puts an edit box's text left pixels inside its client area and lets it
 // run up to right pixels before the client area's right edge. Windows
 // places the text at the margins themselves, Wine one pixel further in: the
@@ -194,26 +148,6 @@ class BoxesView final : public korvalt::GeneratorView {
   const TfGen& window_;
   mutable std::string text_;  // the last text handed over
 };
-
-// The open-door glyph for the six states of a push button: the normal image
-// everywhere but in the disabled state, which takes the bitmap's second one.
-HIMAGELIST LoadExitGlyph(HINSTANCE instance) {
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageW(instance, L"EXITGLYPH", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (bitmap == nullptr) korvalt::win32::ThrowLastError("LoadImageW(EXITGLYPH)");
-  HIMAGELIST list = ImageList_Create(kGlyphSize, kGlyphSize, ILC_COLOR24 | ILC_MASK, 6, 0);
-  if (list == nullptr) {
-    DeleteObject(bitmap);
-    korvalt::win32::ThrowLastError("ImageList_Create");
-  }
-  const COLORREF transparent = RGB(255, 0, 255);
-  for (int i = 0; i < 3; ++i) ImageList_AddMasked(list, bitmap, transparent);  // N D N D N D
-  DeleteObject(bitmap);
-  // PBS_NORMAL, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED, PBS_STYLUSHOT
-  ImageList_Copy(list, 1, list, 0, ILCF_MOVE);
-  ImageList_Copy(list, 5, list, 0, ILCF_MOVE);
-  return list;
-}
 
 }  // namespace
 
@@ -258,7 +192,6 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultBut
 
 TfGen::~TfGen() {
   if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  if (exitGlyph_ != nullptr) ImageList_Destroy(exitGlyph_);
   if (ownFont_ != nullptr && ownFont_ != windowFont_) DeleteObject(ownFont_);
   if (windowFont_ != nullptr) DeleteObject(windowFont_);
 }
@@ -323,7 +256,7 @@ void TfGen::CreateControls(HDC dc) {
     // where its font's ink needs more than its place.
     int width = row.rect.width, height = row.rect.height;
     if (korvalt::IsLabel(row.kind)) {
-      const SIZE needed = TextSize(dc, font, text);
+      const SIZE needed = korvalt::win32::TextInkSize(dc, font, text);
       if (korvalt::IsSizedToText(row.kind)) width = needed.cx;
       if (needed.cy > height) height = needed.cy;
     }
@@ -333,6 +266,7 @@ void TfGen::CreateControls(HDC dc) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(c))), instance_, nullptr);
     if (control == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(control)");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (row.kind == ControlKind::GroupBox) korvalt::win32::PaintAsGroupBox(control, textHeight_);
     if (row.kind == ControlKind::Edit) {
       // No limit of the box's own: 0 is the system's maximum, where the
       // default cuts a paste at 30,000 (Wine) or 32,767 (Windows) characters.
@@ -348,15 +282,8 @@ void TfGen::CreateControls(HDC dc) {
     controls_[static_cast<std::size_t>(c)] = control;
   }
 
-  exitGlyph_ = LoadExitGlyph(instance_);
-  BUTTON_IMAGELIST glyph{};
-  glyph.himl = exitGlyph_;
-  glyph.margin = {0, 0, 4, 0};  // 4 pixels between the glyph and the caption
-  glyph.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
-  for (const korvalt::ControlRow& row : layout.controls) {
-    if (row.kind == ControlKind::GlyphButton)
-      SendMessageW(ControlHandle(row.id), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&glyph));
-  }
+  exitGlyph_ = std::make_unique<korvalt::win32::GlyphButtonFace>(instance_, layout.glyphSize,
+                                                                 layout.glyphGap);
 }
 
 void TfGen::bProcessClick() {
@@ -439,6 +366,16 @@ LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
+    case WM_NOTIFY: {
+      // The glyph button's face is drawn here, its frame by the system.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      Control c;
+      if (header->code == NM_CUSTOMDRAW && exitGlyph_ != nullptr &&
+          ControlOfId(static_cast<int>(header->idFrom), c) &&
+          RowOf(c).kind == ControlKind::GlyphButton)
+        return exitGlyph_->OnCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
     case DM_GETDEFID:
       // Enter from a control that does not take it clicks the active button.
       return MAKELRESULT(IdOf(activeButton_), DC_HASDEFID);

@@ -7,8 +7,10 @@
 #include <commctrl.h>
 
 #include <array>
+#include <memory>
 
 #include "ui/layout.hpp"
+#include "win32/glyph_button.hpp"
 
 class TfGen {
  public:
@@ -23,6 +25,8 @@ class TfGen {
   TfGen& operator=(const TfGen&) = delete;
 
   HWND Handle() const noexcept { return hwnd_; }
+  // The layout the window was made with, adjusted to the screen's density.
+  const korvalt::WindowLayout& Layout() const noexcept { return layout_; }
   HWND ControlHandle(korvalt::Control c) const noexcept {
     return controls_[static_cast<std::size_t>(c)];
   }
@@ -56,7 +60,7 @@ class TfGen {
   std::array<HWND, korvalt::kControlCount> controls_{};
   HFONT windowFont_ = nullptr;
   HFONT ownFont_ = nullptr;
-  HIMAGELIST exitGlyph_ = nullptr;
+  std::unique_ptr<korvalt::win32::GlyphButtonFace> exitGlyph_;  // the Exit button's face
   korvalt::Control activeButton_;  // the button Enter clicks: the default, or the focused one
   HWND lastFocus_ = nullptr;       // the control to give the focus back to on activation
 };

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "tests/ui/window_fixture.hpp"
@@ -88,6 +90,54 @@ class DensityTest : public QObject {
     }
     for (QLineEdit* e : w.findChildren<QLineEdit*>())
       QVERIFY2(e->height() >= e->minimumSizeHint().height(), qPrintable(e->text()));
+  }
+
+  // The Exit button's glyph and caption are one group, centred in the
+  // button, the layout's gap apart between their drawn pixels, the glyph at
+  // the layout's size; all in device pixels, read from the button's own
+  // picture: the dark columns inside its frame, in the rows the glyph spans.
+  // The widest run of columns without any parts the glyph (its outline)
+  // from the caption.
+  void exitGlyphAndCaptionAreOneCentredGroup() {
+    TfGen& w = *window_;
+    const korvalt::WindowLayout layout =
+        korvalt::AdjustLayoutForDensity(w.logicalDpiY(), korvalt::TextHeight(w.font(), &w));
+    QCOMPARE(w.bbExit->iconSize(), QSize(layout.glyphSize, layout.glyphSize));
+    const qreal ratio = w.bbExit->devicePixelRatioF();
+    const QImage button = w.bbExit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int frame = static_cast<int>(std::ceil(3 * ratio));
+    const int glyph = static_cast<int>(std::lround(layout.glyphSize * ratio));
+    const int top = std::max(frame, (button.height() - glyph) / 2);
+    const int bottom = std::min(button.height() - frame, top + glyph);
+    QList<int> dark;
+    for (int x = frame; x < button.width() - frame; ++x) {
+      for (int y = top; y < bottom; ++y) {
+        if (qGray(button.pixel(x, y)) < 100) {
+          dark << x;
+          break;
+        }
+      }
+    }
+    QVERIFY(dark.size() >= 2);
+    int gap = 0, glyphEnd = 0;
+    for (qsizetype i = 1; i < dark.size(); ++i) {
+      if (dark[i] - dark[i - 1] - 1 > gap) {
+        gap = dark[i] - dark[i - 1] - 1;
+        glyphEnd = dark[i - 1] + 1;
+      }
+    }
+    // Within a device pixel: the glyph's edges blur where it is scaled.
+    const int wantedGap = static_cast<int>(std::lround(layout.glyphGap * ratio));
+    QVERIFY2(std::abs(gap - wantedGap) <= 1,
+             qPrintable(QStringLiteral("gap %1, not %2").arg(gap).arg(wantedGap)));
+    const int left = dark.front(), right = button.width() - 1 - dark.back();
+    QVERIFY2(std::abs(left - right) <= 1,
+             qPrintable(QStringLiteral("left margin %1, right margin %2").arg(left).arg(right)));
+    // The door's outline spans 15 of the picture's 18 columns.
+    const double door = 15.0 * layout.glyphSize / korvalt::kDesignGlyphSize * ratio;
+    QVERIFY2(
+        std::abs(glyphEnd - dark.front() - door) <= 1.5,
+        qPrintable(QStringLiteral("door %1 wide, not %2").arg(glyphEnd - dark.front()).arg(door)));
   }
 
  private:

@@ -146,6 +146,29 @@ class LayoutTest : public QObject {
     QCOMPARE(layout.ownFontPixels, 11);
     QCOMPARE(layout.clientWidth, 502);
     QCOMPARE(ToQRect(layout[Control::bProcess].rect), QRect(280, 184, 65, 25));
+    QCOMPARE(layout.glyphSize, 18);
+    QCOMPARE(layout.glyphGap, 4);
+  }
+
+  // The Exit glyph and its gap to the caption grow with the text height,
+  // rounded, as the controls do.
+  void glyphScalesWithTheTextHeight_data() {
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("13: the design") << 13 << 18 << 4;
+    QTest::newRow("10: smaller") << 10 << 14 << 3;     // 13.8, 3.08
+    QTest::newRow("16: at 120 dpi") << 16 << 22 << 5;  // 22.15, 4.92
+    QTest::newRow("21: at 144 dpi") << 21 << 29 << 6;  // 29.08, 6.46
+    QTest::newRow("26: twice") << 26 << 36 << 8;
+  }
+  void glyphScalesWithTheTextHeight() {
+    QFETCH(int, textHeight);
+    QFETCH(int, size);
+    QFETCH(int, gap);
+    const korvalt::WindowLayout layout = AdjustLayoutForDensity(96, textHeight);
+    QCOMPARE(layout.glyphSize, size);
+    QCOMPARE(layout.glyphGap, gap);
   }
 };
 

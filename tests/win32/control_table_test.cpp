@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -173,6 +174,39 @@ TEST_F(MainWindow, EditBoxTextStartsFourPixelsInsideTheBox) {
   HWND ed = window_.ControlHandle(Control::eEd);
   SetWindowTextW(ed, L"5.303E399");
   EXPECT_EQ(InkPixels(ed), InkPixelsWithRoom(ed, 40));
+}
+
+// The Exit glyph shows the picture of the button's state: the greyed door
+// when the button is disabled, the normal door, with its yellow, in every
+// other state.
+TEST_F(MainWindow, ExitGlyphShowsThePictureOfEachState) {
+  HWND exit = window_.ControlHandle(Control::bbExit);
+  using Step = void (*)(HWND);
+  const struct {
+    const char* state;
+    Step enter, leave;
+    UINT buttonState;  // what BM_GETSTATE reports in the state
+    bool greyDoor;
+  } cases[] = {
+      {"normal", [](HWND) {}, [](HWND) {}, 0, false},
+      {"hot", [](HWND b) { SendMessageW(b, WM_MOUSEHOVER, 0, 0); },
+       [](HWND b) { SendMessageW(b, WM_MOUSELEAVE, 0, 0); }, BST_HOT, false},
+      {"pressed", [](HWND b) { SendMessageW(b, BM_SETSTATE, TRUE, 0); },
+       [](HWND b) { SendMessageW(b, BM_SETSTATE, FALSE, 0); }, BST_PUSHED, false},
+      {"focused", [](HWND b) { SendMessageW(b, WM_SETFOCUS, 0, 0); },
+       [](HWND b) { SendMessageW(b, WM_KILLFOCUS, 0, 0); }, BST_FOCUS, false},
+      {"disabled", [](HWND b) { EnableWindow(b, FALSE); }, [](HWND b) { EnableWindow(b, TRUE); }, 0,
+       true},
+  };
+  for (const auto& c : cases) {
+    c.enter(exit);
+    const auto state = static_cast<UINT>(SendMessageW(exit, BM_GETSTATE, 0, 0));
+    EXPECT_EQ(state & c.buttonState, c.buttonState) << c.state;
+    const Picture button = PictureOf(exit);
+    const bool yellow = std::count(button.pixels.begin(), button.pixels.end(), 0xFFFF00u) > 0;
+    EXPECT_EQ(yellow, !c.greyDoor) << c.state;
+    c.leave(exit);
+  }
 }
 
 }  // namespace

@@ -77,14 +77,18 @@ launch() {
   pids+=("$program")
 }
 
+# Keys go to the window that has the X input focus, which Wine gives its
+# window only some time after the window manager has made it the active one:
+# a key sent in between is lost. focused_is NAME: the active window is named
+# NAME and has the input focus.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(xdotool getactivewindow 2>/dev/null)" ]; }
+focused_is() { active_is "$1" && has_focus; }
+
 # start LOCALE [PROGRAM]: launches the program and waits for its window to
-# be active.
+# be active and to have the input focus.
 start() {
   launch "$1" "${2:-$exe}"
   wait_for 30 "the main window to be active" active_is "$main_title"
-  # Keys go to the window that has the X input focus, which Wine gives its
-  # window once it has activated it.
-  has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(xdotool getactivewindow 2>/dev/null)" ]; }
   wait_for 10 "the input focus on the main window" has_focus
 }
 
@@ -113,6 +117,7 @@ boxes_seen=0
 expect_box() {
   local what=$1 caption=$2 text=$3
   wait_for 10 "$what" active_is "$caption"
+  wait_for 10 "the input focus on $what" focused_is "$caption"
   boxes_seen=$((boxes_seen + 1))
   box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
   wait_for 5 "the trace of $what" box_traced
@@ -372,7 +377,7 @@ if [ -n "$failing" ]; then
   [[ $got != *" at 00000000."* ]] || fail "the Application Error box names no address: '$got'"
   # Active by name is not yet focused: a key pressed before Wine gives the
   # box the X input focus is lost.
-  wait_for 10 "the input focus on the Application Error box" has_focus
+  wait_for 10 "the input focus on the Application Error box" focused_is "Application Error"
   key Return
   expect_exit "the Application Error box" 1
 fi
