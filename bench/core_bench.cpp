@@ -11,6 +11,7 @@
 
 #include "core/decimal_format.hpp"
 #include "core/decimal_parse.hpp"
+#include "core/errors.hpp"
 #include "core/fpu.hpp"
 #include "core/generator_commands.hpp"
 #include "tests/support/text_view.hpp"
@@ -41,6 +42,18 @@ void ParseOurs(benchmark::State& state, std::string text) {
     benchmark::DoNotOptimize(text.data());
     Extended v = korvalt::ParseDecimalText(text);
     benchmark::DoNotOptimize(v);
+  }
+}
+
+// A text that is rejected, with the building of its message.
+void ParseOursRejected(benchmark::State& state, std::string text) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text.data());
+    try {
+      benchmark::DoNotOptimize(korvalt::ParseDecimalText(text));
+    } catch (const korvalt::EConvertError& e) {
+      benchmark::DoNotOptimize(e.Message().data());
+    }
   }
 }
 
@@ -145,6 +158,12 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(("Parse/from_chars/" + in.name).c_str(), ParseFromChars, in.text);
   }
   benchmark::RegisterBenchmark("Parse/ParseDecimalText/initial5", ParseOursInitialFive);
+  // Megabyte texts sure to be rejected: too many digits for the range, and
+  // a combined exponent too low for any scaling factor.
+  benchmark::RegisterBenchmark("Rejected/ParseDecimalText/1MB_of_digits", ParseOursRejected,
+                               std::string(1000000, '7'));
+  benchmark::RegisterBenchmark("Rejected/ParseDecimalText/1MB_of_fraction", ParseOursRejected,
+                               "0." + std::string(1000000, '0') + "1");
   benchmark::RegisterBenchmark("Parse/strtold/initial5", ParseStrtoldInitialFive);
   for (const auto& in : kFormatInputs) {
     const std::string name = in.name;

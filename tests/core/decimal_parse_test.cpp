@@ -167,6 +167,11 @@ TEST_F(ParseTest, AcceptedTexts) {
       {"0e4999", "0"},
       {"0." + std::string(9027, '0') + "1", "0"},
       {"0." + std::string(9028, '0'), "0"},  // combined exponent -9028: factor 10^4932
+      // Leading zeros are no significant digits, however many: a text is
+      // rejected after its scan only where its digits would overflow.
+      {std::string(10000, '0') + "5", "5"},
+      {std::string(100, '0') + std::string(4932, '9'), "1e4932", Expect::kClose},
+      {"0." + std::string(14000, '0') + "e4999", "0"},  // combined exponent -9001
   };
   for (const auto& c : cases) CheckAccepted(c);
 }
@@ -194,6 +199,12 @@ TEST_F(ParseTest, RejectedTexts) {
       "0." + std::string(9028, '0') + "1",
       "0." + std::string(9029, '0'),         // even for a zero accumulator
       "0." + std::string(13000, '0') + "1",  // a div 8 with bit 10 set
+      // The same, found right after the scan: 4934 significant digits, and a
+      // combined exponent of -12288 or less.
+      std::string(100, '0') + "1" + std::string(4933, '0'),
+      "0." + std::string(12286, '0') + "1",
+      "0." + std::string(12286, '0'),  // -12287: the factor still overflows
+      "0." + std::string(17300, '0') + "1e4999",
   };
   for (const auto& text : cases) {
     EXPECT_NE(RejectionMessage(text), "")
