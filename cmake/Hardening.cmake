@@ -2,11 +2,12 @@
 # ones that dpkg-buildflags adds with DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # over hardening=-all (fortified string and memory functions, the stack
 # protector, format checks, full RELRO and immediate binding), as a Debian
-# package build would. Only for native Linux builds where dpkg-buildflags is
-# there, and not under the sanitizers or for the fuzzers, whose runtimes
+# package build would. For Linux targets, native or cross-built (the flags
+# are the same for every architecture Debian 12 has), where dpkg-buildflags
+# is there; not under the sanitizers or for the fuzzers, whose runtimes
 # stand in for the fortified functions. The fortified functions need an
 # optimising build, so a Debug build goes without them.
-if(NOT KORVALT_HARDENING OR KORVALT_SANITIZE OR KORVALT_BUILD_FUZZ OR CMAKE_CROSSCOMPILING
+if(NOT KORVALT_HARDENING OR KORVALT_SANITIZE OR KORVALT_BUILD_FUZZ
    OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()

@@ -238,8 +238,9 @@ grep -qxF "Cannot open the X display \"${DISPLAY%.*}.5\": the X server has no sc
 # address-space limit, as when memory is short. Qt only warns when a thread
 # it needs does not start, and waits for it for ever; the program reports
 # the failure and ends instead. The sanitizers' runtime needs more address
-# space than any such limit leaves, so an instrumented build skips this.
-if ! grep -qa __asan_init "$bin"; then
+# space than any such limit leaves, so an instrumented build skips this, and
+# so does an emulated one (the emulator's own threads fail first).
+if ! grep -qa __asan_init "$bin" && [ -z "${KORVALT_EMULATED:-}" ]; then
   rc=0
   (
     ulimit -v 4000000 -s 8000000
