@@ -2,9 +2,9 @@
 # ones that dpkg-buildflags adds with DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # over hardening=-all (fortified string and memory functions, the stack
 # protector, format checks, full RELRO and immediate binding), as a Debian
-# package build would. For Linux targets, native or cross-built (the flags
-# are the same for every architecture Debian 12 has), where dpkg-buildflags
-# is there; not under the sanitizers or for the fuzzers, whose runtimes
+# package build would. For Linux targets, native or cross-built, with the
+# flags that the build machine's dpkg-buildflags gives; not under the
+# sanitizers or for the fuzzers, whose runtimes
 # stand in for the fortified functions. The fortified functions need an
 # optimising build, so a Debug build goes without them.
 if(NOT KORVALT_HARDENING OR KORVALT_SANITIZE OR KORVALT_BUILD_FUZZ
