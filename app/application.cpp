@@ -13,8 +13,8 @@
 #include "app/session_bus.hpp"
 #include "app/title.hpp"
 #include "core/errors.hpp"
+#include "core/guard.hpp"
 #include "core/throw_address.hpp"
-#include "ui/guard.hpp"
 #include "ui/icon.hpp"
 
 namespace korvalt {

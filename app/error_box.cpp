@@ -17,7 +17,7 @@
 #include "app/accessible_error_box.hpp"
 #include "app/native_caption.hpp"
 #include "core/box_copy_text.hpp"
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 #include "ui/qt_utf16.hpp"
 
 namespace korvalt {

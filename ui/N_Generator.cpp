@@ -13,11 +13,11 @@
 #include <string>
 
 #include "core/generator_commands.hpp"
+#include "core/guard.hpp"
 #include "ui/accessibility.hpp"
 #include "ui/edit_box.hpp"
 #include "ui/font.hpp"
 #include "ui/group_box.hpp"
-#include "ui/guard.hpp"
 #include "ui/icon.hpp"
 #include "ui/layout.hpp"
 #include "ui/qt_texts.hpp"

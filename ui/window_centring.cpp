@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 #include "ui/x11.hpp"
 
 namespace korvalt {

@@ -27,7 +27,7 @@
 #include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
 #include "core/errors.hpp"
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 
 namespace korvalt {
 namespace {

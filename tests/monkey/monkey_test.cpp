@@ -33,12 +33,12 @@
 #define KORVALT_HAS_X87 1
 #endif
 #include "core/generator_commands.hpp"
+#include "core/guard.hpp"
 #include "core/number_settings.hpp"
-#include "ui/N_Generator.hpp"
-#include "ui/guard.hpp"
-#include "ui/layout.hpp"
 #include "tests/support/counting_reporter.hpp"
 #include "tests/support/text_view.hpp"
+#include "ui/N_Generator.hpp"
+#include "ui/layout.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/guard.hpp"
 #include "tests/support/counting_reporter.hpp"
 #include "ui/N_Generator.hpp"
-#include "ui/guard.hpp"
 #include "ui/layout.hpp"
 
 namespace korvalt::test {
