@@ -16,6 +16,7 @@
 #include "core/guard.hpp"
 #include "core/throw_address.hpp"
 #include "ui/icon.hpp"
+#include "ui/window_process_setup.hpp"
 
 namespace korvalt {
 
@@ -173,7 +174,9 @@ std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
     StartScope() { startingToolkit = true; }
     ~StartScope() { startingToolkit = false; }
   } scope;
-  return std::make_unique<KorvaltApplication>(programName);
+  auto app = std::make_unique<KorvaltApplication>(programName);
+  InstallWindowProcessSetup();
+  return app;
 }
 
 void RunMessageLoop() {

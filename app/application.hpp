@@ -66,8 +66,10 @@ void PrepareErrorMachinery() noexcept;
 
 // Chooses the default platform, keeps libdbus from launching a session bus
 // of its own (app/session_bus.hpp), then creates the application object with
-// `programName` as its whole command line. Throws EDisplayError when no
-// display can be had, instead of letting Qt abort the process.
+// `programName` as its whole command line, and installs what every window
+// of the process shares (ui/window_process_setup.hpp). Throws
+// EDisplayError when no display can be had, instead of letting Qt abort the
+// process.
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName);
 
 // Creates a form of class Form (a QWidget with a default constructor) owned
