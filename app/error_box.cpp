@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/accessible_error_box.hpp"
-#include "app/native_caption.hpp"
+#include "ui/x11.hpp"
 #include "core/box_copy_text.hpp"
 #include "core/guard.hpp"
 #include "ui/qt_utf16.hpp"
