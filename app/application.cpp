@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include "app/accessible_error_box.hpp"
 #include "app/display.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_report.hpp"
@@ -102,7 +103,7 @@ int& PrepareToolkitCommandLine(const char* programName) {
 
 KorvaltApplication::KorvaltApplication(const char* programName)
     : QApplication(PrepareToolkitCommandLine(programName), toolkitArgv),
-      title_(QString::fromStdString(FormTitle(OwnExecutablePath()))) {
+      title_(QString::fromStdString(ApplicationTitle())) {
   // The X11 platform takes the class of WM_CLASS from the application name
   // when the first window is created.
   setApplicationName(title_);
@@ -153,11 +154,6 @@ void KorvaltApplication::QuitIfMainFormClosed() {
   });
 }
 
-QString ApplicationTitle() {
-  if (const KorvaltApplication* app = KorvaltApplication::Instance()) return app->Title();
-  return QString::fromStdString(FormTitle(OwnExecutablePath()));
-}
-
 void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
 
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
@@ -176,6 +172,7 @@ std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
   } scope;
   auto app = std::make_unique<KorvaltApplication>(programName);
   InstallWindowProcessSetup();
+  InstallErrorBoxAccessibility();
   return app;
 }
 

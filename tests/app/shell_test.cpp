@@ -24,6 +24,7 @@
 
 #include "app/application.hpp"
 #include "app/display.hpp"
+#include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
 #include "app/code_offset.hpp"
 #include "app/title.hpp"
@@ -421,6 +422,15 @@ TEST(Application, InstallsWhatEveryWindowShares) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->role(), QAccessible::Window);
+  // The error box's value is the message as given, without the marks that
+  // set the typed text apart on screen.
+  const QString message =
+      QString::fromUtf16(u"'\u05E9\u05DC' is not a valid floating point value.");
+  ErrorBox box(QStringLiteral("Korvalt"), message, UserTextSpan{1, 2});
+  box.show();
+  QAccessibleInterface* boxInterface = QAccessible::queryAccessibleInterface(&box);
+  ASSERT_NE(boxInterface, nullptr);
+  EXPECT_EQ(boxInterface->text(QAccessible::Value), message);
 }
 
 // Only the window manager's notice of the frame around our window counts as
