@@ -7,15 +7,17 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include "app/accessible_error_box.hpp"
 #include "app/display.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_report.hpp"
 #include "app/session_bus.hpp"
 #include "app/title.hpp"
 #include "core/errors.hpp"
+#include "core/guard.hpp"
 #include "core/throw_address.hpp"
-#include "ui/guard.hpp"
 #include "ui/icon.hpp"
+#include "ui/window_process_setup.hpp"
 
 namespace korvalt {
 
@@ -101,7 +103,7 @@ int& PrepareToolkitCommandLine(const char* programName) {
 
 KorvaltApplication::KorvaltApplication(const char* programName)
     : QApplication(PrepareToolkitCommandLine(programName), toolkitArgv),
-      title_(QString::fromStdString(FormTitle(OwnExecutablePath()))) {
+      title_(QString::fromStdString(ApplicationTitle())) {
   // The X11 platform takes the class of WM_CLASS from the application name
   // when the first window is created.
   setApplicationName(title_);
@@ -152,11 +154,6 @@ void KorvaltApplication::QuitIfMainFormClosed() {
   });
 }
 
-QString ApplicationTitle() {
-  if (const KorvaltApplication* app = KorvaltApplication::Instance()) return app->Title();
-  return QString::fromStdString(FormTitle(OwnExecutablePath()));
-}
-
 void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
 
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
@@ -173,7 +170,10 @@ std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
     StartScope() { startingToolkit = true; }
     ~StartScope() { startingToolkit = false; }
   } scope;
-  return std::make_unique<KorvaltApplication>(programName);
+  auto app = std::make_unique<KorvaltApplication>(programName);
+  InstallWindowProcessSetup();
+  InstallErrorBoxAccessibility();
+  return app;
 }
 
 void RunMessageLoop() {

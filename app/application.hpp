@@ -55,10 +55,6 @@ class KorvaltApplication : public QApplication {
   QWidget* mainForm_ = nullptr;
 };
 
-// The caption of the error box: the application object's title, or (with no
-// KorvaltApplication, as in some tests) the title formed from the executable.
-QString ApplicationTitle();
-
 // Makes ShowErrorReport the reporter of the guard around every handler.
 // Processor faults need nothing here: they stay masked, and the arithmetic
 // reports its own faults as errors (see ResetFpuMode in core/fpu.hpp).
@@ -66,8 +62,11 @@ void PrepareErrorMachinery() noexcept;
 
 // Chooses the default platform, keeps libdbus from launching a session bus
 // of its own (app/session_bus.hpp), then creates the application object with
-// `programName` as its whole command line. Throws EDisplayError when no
-// display can be had, instead of letting Qt abort the process.
+// `programName` as its whole command line, and installs what every window
+// of the process shares (ui/window_process_setup.hpp) and the error box's
+// accessible interface (app/accessible_error_box.hpp). Throws
+// EDisplayError when no display can be had, instead of letting Qt abort the
+// process.
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName);
 
 // Creates a form of class Form (a QWidget with a default constructor) owned

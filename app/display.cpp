@@ -3,11 +3,12 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "ui/x11.hpp"
 
 namespace korvalt {
 
@@ -38,36 +39,6 @@ std::string EntryReason(std::string_view entry, const DisplayEnvironment& env,
     return "Cannot open the Wayland display " + Quoted(socket) + ": " + why;
   }
   return {};
-}
-
-// The screen number a display name asks for (".screen", default 0).
-int ScreenOf(const std::string& display) {
-  char* host = nullptr;
-  int number = 0;
-  int screen = 0;
-  if (xcb_parse_display(display.c_str(), &host, &number, &screen) == 0) screen = 0;
-  std::free(host);
-  return screen;
-}
-
-std::string OpenX11(std::string_view display) {
-  const std::string name(display);
-  // Asked for the screen, libxcb checks that the server has it; else the
-  // connection is accepted whatever screen the name asks for, and Qt then
-  // gives up without saying why.
-  int screen = 0;
-  xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
-  const int error = xcb_connection_has_error(connection);
-  xcb_disconnect(connection);
-  switch (error) {
-    case 0: return {};
-    case XCB_CONN_ERROR: return "no X server accepted the connection";
-    case XCB_CONN_CLOSED_PARSE_ERR: return "not a valid display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-      return "the X server has no screen " + std::to_string(ScreenOf(name));
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    default: return "X connection error " + std::to_string(error);
-  }
 }
 
 std::string OpenWayland(std::string_view socketName, std::string_view runtimeDir) {
@@ -127,7 +98,7 @@ std::string NoDisplayReason(const DisplayEnvironment& environment, const Display
   return first;
 }
 
-DisplayProbes SystemDisplayProbes() { return {&OpenX11, &OpenWayland}; }
+DisplayProbes SystemDisplayProbes() { return {&X11ConnectionProblem, &OpenWayland}; }
 
 void CheckDisplayAvailable() {
   const DisplayEnvironment environment{Env("QT_QPA_PLATFORM"), Env("DISPLAY"),

@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/accessible_error_box.hpp"
-#include "app/native_caption.hpp"
+#include "ui/x11.hpp"
 #include "core/box_copy_text.hpp"
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 #include "ui/qt_utf16.hpp"
 
 namespace korvalt {
@@ -67,7 +66,6 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
 
 ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan user, QWidget* parent)
     : QMessageBox(parent), message_(text), user_(user) {
-  InstallErrorBoxAccessibility();
   setIcon(QMessageBox::Critical);
   setWindowTitle(caption);
   setTextFormat(Qt::PlainText);  // "<b>x</b>" is shown as it stands

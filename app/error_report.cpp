@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/application.hpp"
 #include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
+#include "app/title.hpp"
 #include "core/errors.hpp"
 #include "core/throw_address.hpp"
 #include "ui/qt_utf16.hpp"
@@ -37,10 +37,12 @@ void ShowErrorReport(std::exception_ptr error) noexcept {
       return;
     } catch (const EConvertError& e) {
       const QString message = QString::fromStdString(e.Message());
-      ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
+      ShowErrorBox(QString::fromStdString(ApplicationTitle()),
+                   QString::fromStdString(ErrorReportText(e.Message())),
                    ConversionArgument(ToUtf16(message)), QApplication::activeWindow());
     } catch (const Exception& e) {
-      ShowErrorBox(ApplicationTitle(), QString::fromStdString(ErrorReportText(e.Message())),
+      ShowErrorBox(QString::fromStdString(ApplicationTitle()),
+                   QString::fromStdString(ErrorReportText(e.Message())),
                    QApplication::activeWindow());
     } catch (...) {
       ShowFatalErrorReport(error, ThrowAddressOf(error));

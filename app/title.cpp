@@ -46,4 +46,9 @@ std::string OwnExecutablePath() {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
+const std::string& ApplicationTitle() {
+  static const std::string title = FormTitle(OwnExecutablePath());
+  return title;
+}
+
 }  // namespace korvalt

@@ -22,4 +22,9 @@ std::string_view FileNameOf(std::string_view path);
 // opened on Linux anyway.
 std::string OwnExecutablePath();
 
+// The program's title: FormTitle of OwnExecutablePath, formed at the first
+// call and kept for the rest of the process. The application object's name
+// and the error box's caption.
+const std::string& ApplicationTitle();
+
 }  // namespace korvalt

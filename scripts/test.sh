@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds Korvalt with warnings as errors and
 # runs every test: the unit, window, oracle, monkey and end-to-end tests at
-# full length, then the extra steps in scripts/test.d (clang build, sanitizer
-# build, fuzzing, package checks), in name order. Every step runs even when
-# one before it failed; the last line counts the tests of all of them.
+# full length, then the extra steps in scripts/test.d (format check, clang
+# build, sanitizer build, fuzzing, package checks, the Windows edition under
+# Wine, the cross-built core, the web page, the arm64 edition), in name
+# order. Every step runs even when one before it failed; the last line
+# counts the tests of all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh

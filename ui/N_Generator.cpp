@@ -13,15 +13,13 @@
 #include <string>
 
 #include "core/generator_commands.hpp"
-#include "ui/accessibility.hpp"
+#include "core/guard.hpp"
 #include "ui/edit_box.hpp"
 #include "ui/font.hpp"
 #include "ui/glyph_button.hpp"
 #include "ui/group_box.hpp"
-#include "ui/guard.hpp"
 #include "ui/icon.hpp"
 #include "ui/layout.hpp"
-#include "ui/qt_texts.hpp"
 #include "ui/window_centring.hpp"
 
 namespace {
@@ -90,12 +88,6 @@ TfGen::TfGen(QWidget* parent) : QDialog(parent, kWindowFlags), controls_(CreateC
 TfGen::~TfGen() = default;
 
 std::array<QWidget*, korvalt::kControlCount> TfGen::CreateControls() {
-  // The edit boxes' context menu and Qt's other texts in the window.
-  korvalt::InstallRussianQtTexts();
-  // Before the window and its boxes are first asked for, so that each gets
-  // the program's own accessible interface.
-  korvalt::InstallAccessibleInterfaces();
-
   // Created in the order of the layout table, which is also the painting
   // order; nothing overlaps, so it only matters for the tab order, set later.
   // A group box comes before the controls inside it.

@@ -40,8 +40,8 @@ class TfGen : public QDialog {
   }
 
  public:
-  // The 23 components by the names the program uses; each is the widget of
-  // the row of the same name (and objectName).
+  // Every control of the layout table by the name the program uses; each is
+  // the widget of the row of the same name (and objectName).
   QPushButton* bbExit = Bound<QPushButton>(korvalt::Control::bbExit);
   QGroupBox* GroupBox1 = Bound<QGroupBox>(korvalt::Control::GroupBox1);
   QLineEdit* eM = Bound<QLineEdit>(korvalt::Control::eM);

@@ -19,13 +19,7 @@ QLineEdit* AccessibleEditBox::Box() const { return static_cast<QLineEdit*>(widge
 
 bool AccessibleEditBox::Editable() const { return !Box()->isReadOnly(); }
 
-QString AccessibleEditBox::ShownText() const {
-  switch (Box()->echoMode()) {
-    case QLineEdit::Normal: return Box()->text();
-    case QLineEdit::NoEcho: return {};
-    default: return Box()->displayText();
-  }
-}
+QString AccessibleEditBox::ShownText() const { return Box()->text(); }
 
 QString AccessibleEditBox::text(QAccessible::Text t) const {
   QString s;
@@ -51,7 +45,6 @@ QAccessible::State AccessibleEditBox::state() const {
     s.readOnly = true;
   }
   s.selectableText = true;
-  if (Box()->echoMode() != QLineEdit::Normal) s.passwordEdit = true;
   return s;
 }
 
@@ -95,30 +88,18 @@ QString AccessibleEditBox::text(int startOffset, int endOffset) const {
 
 QString AccessibleEditBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-  if (Box()->echoMode() != QLineEdit::Normal) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
   if (offset == -2) offset = cursorPosition();
   return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 QString AccessibleEditBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                            int* startOffset, int* endOffset) const {
-  if (Box()->echoMode() != QLineEdit::Normal) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
   if (offset == -2) offset = cursorPosition();
   return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 QString AccessibleEditBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const {
-  if (Box()->echoMode() != QLineEdit::Normal) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
   if (offset == -2) offset = cursorPosition();
   return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
 }

@@ -56,7 +56,8 @@ class AccessibleEditBox final : public QAccessibleWidget,
 
  private:
   QLineEdit* Box() const;
-  // The text as the box shows it (masked in the password modes).
+  // The text as the box shows it: every box of the program shows its text
+  // as it is (none sets an echo mode that masks it).
   QString ShownText() const;
   bool Editable() const;
   // The horizontal position, in box coordinates, of the gap before `offset`.

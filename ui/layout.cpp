@@ -1,3 +1,7 @@
+// The window's one description: the table of its controls at the design
+// density (DesignLayout), checked when compiled against the parameters and
+// the tab order; the look-ups the windows make in it (a row, a parameter's
+// box, an accessible name, the tab order) and the density adjustment.
 #include "ui/layout.hpp"
 
 #include <cstdlib>
@@ -15,7 +19,8 @@ constexpr Rgb kCreditColour{128, 0, 0};   // the credit line
 // The names of the row's control, as the enumerator and as text.
 #define KORVALT_CONTROL(name) Control::name, #name
 
-// The rows are laid out as a table, one control a line.
+// The rows are laid out as a table, one control to a row (a long row wraps
+// onto a second line).
 // clang-format off
 constexpr ControlRow Heading(Control id, std::string_view name, ControlRect rect,
                               const char* text, Rgb colour) {

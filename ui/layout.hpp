@@ -46,7 +46,8 @@ struct ControlRect {
 };
 
 // Every control, in the order of DesignLayout().controls, which is also the
-// order they are created and painted in.
+// order they are created and painted in. bbExit stays the last: the count
+// is taken from it.
 // clang-format off
 enum class Control : std::size_t {
   Label8, Label10, Label9,
@@ -55,9 +56,10 @@ enum class Control : std::size_t {
   eReady, bProcess, bClear, bbExit,
 };
 // clang-format on
-inline constexpr std::size_t kControlCount = 23;
 
 constexpr std::size_t IndexOf(Control c) noexcept { return static_cast<std::size_t>(c); }
+
+inline constexpr std::size_t kControlCount = IndexOf(Control::bbExit) + 1;
 
 enum class Parent { Window, GroupBox1, GroupBox2 };
 
@@ -135,7 +137,8 @@ Control BoxOf(OutputBox box);
 const char* AccessibleNameOf(Control c);
 
 // The controls that take the focus, in tab order (Tab from the last wraps to
-// the first); the first is where the focus starts.
+// the first); the first is where the focus starts. The count is checked
+// against the table's tab stops when ui/layout.cpp is compiled.
 inline constexpr std::size_t kTabStopCount = 11;
 const std::array<Control, kTabStopCount>& TabOrder();
 

@@ -12,13 +12,14 @@
 // the frame it has put around it (_NET_FRAME_EXTENTS). After the window is
 // shown nothing is waited for: no timer, no polling, so an idle program never
 // wakes. Later showings leave the position alone.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
+
+#include "ui/x11.hpp"
 
 class QWidget;
 
@@ -28,31 +29,6 @@ namespace korvalt {
 // (left and top at least 0): by `frameMargins` around its client area when
 // given, else by the frame as the window system knows it now.
 void CentreOnScreen(QWidget& window, std::optional<QMargins> frameMargins = std::nullopt);
-
-// A _NET_REQUEST_FRAME_EXTENTS sent for a native window, and until when its
-// answer is waited for.
-struct FrameExtentsRequest {
-  bool sent = false;
-  std::uint32_t frameExtentsAtom = 0;
-  std::chrono::steady_clock::time_point deadline{};
-};
-
-// Asks the X11 window manager which frame it will put around `window` (a
-// native window not yet mapped) and returns at once: the answer comes while
-// the window is being prepared for showing. Nothing is sent when not on
-// X11 or when the window manager does not offer the request.
-FrameExtentsRequest RequestFrameExtents(const QWidget& window);
-
-// The answer to `request`: the frame extents once the window manager has
-// set them, waited for until the request's deadline, 100 ms after it was
-// sent; empty when nothing was sent or no answer came in time.
-std::optional<QMargins> AnsweredFrameExtents(const QWidget& window,
-                                             const FrameExtentsRequest& request);
-
-// Whether the X event `event` (an xcb_generic_event_t) is the change of the
-// property `frameExtentsAtom` on the window `windowId`.
-bool IsFrameExtentsChange(const void* event, std::uint32_t windowId,
-                          std::uint32_t frameExtentsAtom) noexcept;
 
 // Centres `window` as described above. A child object of the window, so it
 // lives and dies with it; create one right after the window is built.

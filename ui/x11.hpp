@@ -1,19 +1,59 @@
 #pragma once
-// The X11 connection Qt has opened, for the few window-manager hints that Qt
-// does not offer, and its atoms.
-#include <xcb/xcb.h>
+// Everything the program asks of X11 itself, for the window-manager hints Qt
+// does not offer: the frame the window manager puts around a window, the
+// empty caption of a box, and whether an X display can be opened. The only
+// code that speaks xcb; on another window system each call does nothing or
+// answers "none", and the rest of the program knows no xcb type.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QMargins>
+
+class QWidget;
 
 namespace korvalt {
 
-// Qt's connection to the X server, or nullptr when Qt does not run on X11.
-xcb_connection_t* X11Connection();
+// A _NET_REQUEST_FRAME_EXTENTS sent for a native window, and until when its
+// answer is waited for.
+struct FrameExtentsRequest {
+  bool sent = false;
+  std::uint32_t frameExtentsAtom = 0;
+  std::chrono::steady_clock::time_point deadline{};
+};
 
-// The atom's number on the display of `connection`, or XCB_ATOM_NONE.
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
+// Asks the X11 window manager which frame it will put around `window` (a
+// native window not yet mapped) and returns at once: the answer comes while
+// the window is being prepared for showing. Nothing is sent when not on
+// X11 or when the window manager does not offer the request.
+FrameExtentsRequest RequestFrameExtents(const QWidget& window);
 
-// The same in two steps, so that several questions can go out before the
-// first answer is waited for.
-xcb_intern_atom_cookie_t InternAtomRequest(xcb_connection_t* connection, const char* name);
-xcb_atom_t InternAtomReply(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie);
+// The answer to `request`: the frame extents once the window manager has
+// set them, waited for until the request's deadline, 100 ms after it was
+// sent; empty when nothing was sent or no answer came in time.
+std::optional<QMargins> AnsweredFrameExtents(const QWidget& window,
+                                             const FrameExtentsRequest& request);
+
+// Whether the X event `event` (an xcb_generic_event_t) is the change of the
+// property `frameExtentsAtom` on the window `windowId`.
+bool IsFrameExtentsChange(const void* event, std::uint32_t windowId,
+                          std::uint32_t frameExtentsAtom) noexcept;
+
+// The atom of _NET_FRAME_EXTENTS on Qt's X display, whose change
+// IsFrameExtentsChange watches for; 0 when Qt does not run on X11.
+std::uint32_t FrameExtentsAtom();
+
+// Clears the caption that the window system shows for `window` (on X11 its
+// _NET_WM_NAME and WM_NAME): Qt puts the application's name into the title
+// bar of a window whose title is empty. Call it once the native window
+// exists and before it is mapped, for a window whose title is empty. Does
+// nothing on a window system without such a caption.
+void ClearNativeCaption(QWidget* window);
+
+// Opens the X display `display` (a DISPLAY value) and closes it at once:
+// "" when it answers, else why not. Needs no running Qt.
+std::string X11ConnectionProblem(std::string_view display);
 
 }  // namespace korvalt

@@ -11,6 +11,7 @@
 
 #include "core/errors.hpp"
 #include "core/fatal_report.hpp"
+#include "core/guard.hpp"
 
 namespace korvalt::win32 {
 
@@ -31,16 +32,8 @@ void ShowErrorReport(std::exception_ptr error) noexcept;
 // button) for an error raised at `address` (nullptr when not known).
 void ShowFatalErrorReport(std::exception_ptr error, const void* address) noexcept;
 
-// Runs body; an exception that escapes it is reported with ShowErrorReport
-// and swallowed. Every window procedure of the program runs inside one: no
-// C++ exception may unwind through the system's frames.
-template <class Body>
-void RunGuarded(Body&& body) noexcept {
-  try {
-    body();
-  } catch (...) {
-    ShowErrorReport(std::current_exception());
-  }
-}
+// The window procedures run their bodies inside the core's guard; the shell
+// installs ShowErrorReport as its reporter at start-up.
+using korvalt::RunGuarded;
 
 }  // namespace korvalt::win32

@@ -3,10 +3,11 @@
 #include <commctrl.h>
 
 #include "core/fpu.hpp"
+#include "core/guard.hpp"
 #include "core/number_settings.hpp"
+#include "core/throw_address.hpp"
 #include "win32/error_report.hpp"
 #include "win32/main_window.hpp"
-#include "core/throw_address.hpp"
 #include "win32/title.hpp"
 #include "win32/win32_error.hpp"
 
@@ -39,6 +40,7 @@ int RunProgram(HINSTANCE instance, int showCommand, std::unique_ptr<TfGen>& main
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     if (!InitCommonControlsEx(&controls)) ThrowLastError("InitCommonControlsEx");
     SetReportCaption(FormTitle(OwnExecutablePath()));
+    SetErrorReporter(&ShowErrorReport);
     mainForm = create(instance);
     RunMessageLoop(*mainForm, showCommand);
     mainForm.reset();

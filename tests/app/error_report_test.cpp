@@ -23,11 +23,12 @@
 #include <functional>
 #include <stdexcept>
 
+#include "app/accessible_error_box.hpp"
 #include "app/application.hpp"
 #include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
 #include "core/errors.hpp"
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 
 namespace korvalt {
 namespace {
@@ -504,6 +505,7 @@ class ErrorReportTest : public QObject {
 int main(int argc, char** argv) {
   korvalt::KorvaltApplication app(argv[0]);
   korvalt::PrepareErrorMachinery();
+  korvalt::InstallErrorBoxAccessibility();  // what the shell installs
   korvalt::ErrorReportTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,15 +17,18 @@
 
 #include <xcb/xcb.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
 
 #include "app/application.hpp"
 #include "app/display.hpp"
+#include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
 #include "app/code_offset.hpp"
 #include "app/title.hpp"
+#include "ui/N_Generator.hpp"
 #include "ui/window_centring.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
@@ -405,6 +409,28 @@ TEST(Application, ToolkitSeesOnlyTheProgramName) {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
   }
+}
+
+// Once it has made the application object, the shell installs what every
+// window of the process shares: Qt's own texts in Russian and the program's
+// accessible interfaces (the main window a frame, though it is a dialog).
+TEST(Application, InstallsWhatEveryWindowShares) {
+  const std::unique_ptr<KorvaltApplication> app = CreateApplication("korvalt");
+  ASSERT_NE(app, nullptr);
+  EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
+  TfGen window;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Window);
+  // The error box's value is the message as given, without the marks that
+  // set the typed text apart on screen.
+  const QString message =
+      QString::fromUtf16(u"'\u05E9\u05DC' is not a valid floating point value.");
+  ErrorBox box(QStringLiteral("Korvalt"), message, UserTextSpan{1, 2});
+  box.show();
+  QAccessibleInterface* boxInterface = QAccessible::queryAccessibleInterface(&box);
+  ASSERT_NE(boxInterface, nullptr);
+  EXPECT_EQ(boxInterface->text(QAccessible::Value), message);
 }
 
 // Only the window manager's notice of the frame around our window counts as

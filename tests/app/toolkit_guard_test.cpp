@@ -18,7 +18,7 @@
 #include <new>
 
 #include "app/application.hpp"
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void* __libc_realloc(void* block, std::size_t size);

@@ -33,12 +33,13 @@
 #define KORVALT_HAS_X87 1
 #endif
 #include "core/generator_commands.hpp"
+#include "core/guard.hpp"
 #include "core/number_settings.hpp"
-#include "ui/N_Generator.hpp"
-#include "ui/guard.hpp"
-#include "ui/layout.hpp"
 #include "tests/support/counting_reporter.hpp"
 #include "tests/support/text_view.hpp"
+#include "ui/N_Generator.hpp"
+#include "ui/layout.hpp"
+#include "ui/window_process_setup.hpp"
 
 namespace {
 
@@ -190,6 +191,7 @@ void MonkeyTest::initTestCase() {
 #endif
   Reports::Reset();
   previousReporter_ = korvalt::SetErrorReporter(&Reports::Report);
+  korvalt::InstallWindowProcessSetup();  // what the shell installs
   window_ = new TfGen;
   // The five parameter boxes first, in the order of the parameters, then the
   // other boxes in the order of the layout.

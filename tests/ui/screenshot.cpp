@@ -8,11 +8,13 @@
 #include <QTest>
 
 #include "ui/N_Generator.hpp"
+#include "ui/window_process_setup.hpp"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) return 2;
+  korvalt::InstallWindowProcessSetup();  // what the shell installs
   TfGen window;
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;

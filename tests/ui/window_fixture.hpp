@@ -12,18 +12,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/guard.hpp"
 #include "tests/support/counting_reporter.hpp"
 #include "ui/N_Generator.hpp"
-#include "ui/guard.hpp"
 #include "ui/layout.hpp"
+#include "ui/window_process_setup.hpp"
 
 namespace korvalt::test {
 
 using ReportedErrors = korvalt::testing::ReportedErrors;
 
 // Shows a fresh window and makes it the active one, with the counting
-// reporter installed.
+// reporter and what the shell installs for every window.
 inline std::unique_ptr<TfGen> ShowWindow() {
+  korvalt::InstallWindowProcessSetup();
   ReportedErrors::Reset();
   korvalt::SetErrorReporter(&ReportedErrors::Report);
   auto window = std::make_unique<TfGen>();

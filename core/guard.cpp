@@ -1,4 +1,4 @@
-#include "ui/guard.hpp"
+#include "core/guard.hpp"
 
 #include <cstdio>
 #include <string>
