@@ -199,16 +199,25 @@ TEST_F(ParseTest, RejectedTexts) {
       "0." + std::string(9028, '0') + "1",
       "0." + std::string(9029, '0'),         // even for a zero accumulator
       "0." + std::string(13000, '0') + "1",  // a div 8 with bit 10 set
-      // The same, found right after the scan: 4934 significant digits, and a
-      // combined exponent of -12288 or less.
+  };
+  for (const auto& text : cases) {
+    EXPECT_NE(RejectionMessage(text), "")
+        << '"' << text.substr(0, 40) << "\" (" << text.size() << " chars)";
+  }
+}
+
+// Texts found doomed right after their scan, before any digit is summed:
+// 4934 significant digits, and a combined exponent of -12288 or less; and
+// next to them the ones that still need the arithmetic to be rejected.
+TEST_F(ParseTest, RejectedRightAfterTheScanOrByTheArithmetic) {
+  const std::string cases[] = {
       std::string(100, '0') + "1" + std::string(4933, '0'),
       "0." + std::string(12286, '0') + "1",
       "0." + std::string(12286, '0'),  // -12287: the factor still overflows
       "0." + std::string(17300, '0') + "1e4999",
   };
   for (const auto& text : cases) {
-    EXPECT_NE(RejectionMessage(text), "")
-        << '"' << text.substr(0, 40) << "\" (" << text.size() << " chars)";
+    EXPECT_NE(RejectionMessage(text), "") << text.size() << " chars";
   }
 }
 
