@@ -101,7 +101,7 @@ class MainWindow : public ::testing::Test {
 // A fixed border: it can be minimised and closed but neither maximised nor
 // resized.
 TEST_F(MainWindow, HasMinimiseBoxOnlyAndAFixedBorder) {
-  const auto style = static_cast<DWORD>(GetWindowLongW(window_.Handle(), GWL_STYLE));
+  const auto style = static_cast<DWORD>(GetWindowLongW(window_.Window(), GWL_STYLE));
   for (DWORD wanted : {DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{WS_MINIMIZEBOX}})
     EXPECT_EQ(style & wanted, wanted) << std::hex << style;
   for (DWORD unwanted : {DWORD{WS_MAXIMIZEBOX}, DWORD{WS_THICKFRAME}, DWORD{WS_MAXIMIZE}})
@@ -110,7 +110,7 @@ TEST_F(MainWindow, HasMinimiseBoxOnlyAndAFixedBorder) {
 
 TEST_F(MainWindow, CaptionAndEveryControlComeFromTheTable) {
   wchar_t text[256] = {};
-  GetWindowTextW(window_.Handle(), text, 256);
+  GetWindowTextW(window_.Window(), text, 256);
   EXPECT_EQ(Narrow(text), kWindowCaption);
   for (const ControlRow& row : DesignLayout().controls) {
     HWND control = window_.ControlHandle(row.id);
@@ -131,7 +131,7 @@ TEST_F(MainWindow, TabWalkFollowsTheTable) {
   const auto& order = TabOrder();
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Control next = order[(i + 1) % order.size()];
-    HWND got = GetNextDlgTabItem(window_.Handle(), window_.ControlHandle(order[i]), FALSE);
+    HWND got = GetNextDlgTabItem(window_.Window(), window_.ControlHandle(order[i]), FALSE);
     EXPECT_EQ(got, window_.ControlHandle(next))
         << RowOf(order[i]).name << " -> " << RowOf(next).name;
   }
