@@ -313,49 +313,6 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Korvalt V1.0"));
   }
 
-  // 32 x 32, a 16-colour palette, every pixel opaque; a black border around
-  // light grey, the generator's circle and leads in black.
-  void icon() {
-    const QImage image = korvalt::KorvaltIconImage();
-    QCOMPARE(image.size(), QSize(32, 32));
-    QCOMPARE(image.colorCount(), 16);
-    QVERIFY(!image.hasAlphaChannel());
-    const QRgb black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192);
-    QSet<QRgb> used;
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const QRgb p = image.pixel(x, y);
-        QCOMPARE(qAlpha(p), 255);
-        used.insert(p);
-        const bool border = x == 0 || y == 0 || x == 31 || y == 31;
-        if (border) QCOMPARE(p, black);
-      }
-    QCOMPARE(used, (QSet<QRgb>{black, grey}));
-    QCOMPARE(image.pixel(1, 1), grey);
-    // The circle: 17 pixels across, rows 8..24 on the middle column.
-    int top = -1, bottom = -1;
-    for (int y = 1; y < 31; ++y) {
-      const bool dark = image.pixel(16, y) == black;
-      if (dark && top < 0) top = y;
-      if (dark) bottom = y;
-    }
-    // The leads run 3 pixels beyond the circle on either side.
-    QCOMPARE(top, 5);
-    QCOMPARE(bottom, 27);
-    int left = -1, right = -1;
-    for (int x = 1; x < 31; ++x)
-      if (image.pixel(x, 16) == black) {
-        if (left < 0) left = x;
-        right = x;
-      }
-    QCOMPARE(right - left + 1, 17);
-
-    const QIcon icon = korvalt::KorvaltIcon();
-    QVERIFY(!icon.isNull());
-    QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
-             image.convertToFormat(QImage::Format_RGB32));
-  }
-
   // Each group box: the top edge of its frame runs through the middle of
   // the caption line and is broken by the caption; every control of the
   // box stands inside the frame, clear of its lines.
@@ -470,55 +427,89 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
   }
 
-  // A hand-drawn 16 x 16 picture for title bars besides the 32 x 32 one:
-  // the same symbol, the same colours.
-  void smallIcon() {
-    const QImage image = korvalt::KorvaltSmallIconImage();
-    QCOMPARE(image.size(), QSize(16, 16));
+  // The program's two pictures: 32 x 32, and a hand-drawn 16 x 16 for title
+  // bars (the same symbol, not the large one shrunk). Each has a 16-colour
+  // palette, every pixel opaque, a black border around light grey, the
+  // generator's circle in black with a lead above and below it on the middle
+  // column, and one period of a sine inside the circle, clear of its sides.
+  // The icon, the window's too, offers both sizes.
+  void icons_data() {
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("circle");      // dark pixels across the middle row, first to last
+    QTest::addColumn<int>("leadTop");     // first dark pixel on the middle column
+    QTest::addColumn<int>("circleTop");   // first row inside the circle's outline there
+    QTest::addColumn<int>("circleEnd");   // one past the last
+    QTest::addColumn<int>("leadBottom");  // last dark pixel on the middle column
+    // image, then size, circle, leadTop, circleTop, circleEnd, leadBottom
+    QTest::newRow("32") << korvalt::KorvaltIconImage() << 32 << 17 << 5 << 9 << 24 << 27;
+    QTest::newRow("16") << korvalt::KorvaltSmallIconImage() << 16 << 9 << 2 << 5 << 12 << 14;
+  }
+  void icons() {
+    QFETCH(QImage, image);
+    QFETCH(int, size);
+    QFETCH(int, circle);
+    QFETCH(int, leadTop);
+    QFETCH(int, circleTop);
+    QFETCH(int, circleEnd);
+    QFETCH(int, leadBottom);
+    QCOMPARE(image.size(), QSize(size, size));
     QCOMPARE(image.colorCount(), 16);
     QVERIFY(!image.hasAlphaChannel());
     const QRgb black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192);
+    const int last = size - 1, middle = size / 2;
     QSet<QRgb> used;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        used.insert(image.pixel(x, y));
-        if (x == 0 || y == 0 || x == 15 || y == 15) QCOMPARE(image.pixel(x, y), black);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QRgb p = image.pixel(x, y);
+        QCOMPARE(qAlpha(p), 255);
+        used.insert(p);
+        if (x == 0 || y == 0 || x == last || y == last) QCOMPARE(p, black);
       }
     QCOMPARE(used, (QSet<QRgb>{black, grey}));
-    // The circle, 9 pixels across on the middle row, with a lead above and
-    // below it on the middle column, clear of the border on top.
+    QCOMPARE(image.pixel(1, 1), grey);
+    // The circle across the middle row.
     int left = -1, right = -1;
-    for (int x = 1; x < 15; ++x)
-      if (image.pixel(x, 8) == black) {
+    for (int x = 1; x < last; ++x)
+      if (image.pixel(x, middle) == black) {
         if (left < 0) left = x;
         right = x;
       }
-    QCOMPARE(right - left + 1, 9);
-    QCOMPARE(image.pixel(8, 1), grey);
-    for (int y = 2; y < 15; ++y) {
-      const bool insideCircle = y > 4 && y < 12;
-      if (!insideCircle) QVERIFY2(image.pixel(8, y) == black, qPrintable(QString::number(y)));
+    QCOMPARE(right - left + 1, circle);
+    // The leads on the middle column: unbroken from their ends to the
+    // circle, clear of the border on top.
+    int top = -1, bottom = -1;
+    for (int y = 1; y < last; ++y) {
+      const bool dark = image.pixel(middle, y) == black;
+      if (dark && top < 0) top = y;
+      if (dark) bottom = y;
     }
-    // One period of a sine inside the circle, clear of it: dark pixels
-    // above and below the middle row, none next to the circle's sides.
+    QCOMPARE(top, leadTop);
+    QCOMPARE(bottom, leadBottom);
+    QCOMPARE(image.pixel(middle, 1), grey);
+    for (int y = leadTop; y <= leadBottom; ++y) {
+      const bool insideCircle = y >= circleTop && y < circleEnd;
+      if (!insideCircle) QVERIFY2(image.pixel(middle, y) == black, qPrintable(QString::number(y)));
+    }
+    // The sine: dark pixels above and below the middle row, none next to
+    // the circle's sides.
     bool above = false, below = false;
     for (int x = left + 1; x < right; ++x) {
-      above = above || image.pixel(x, 7) == black;
-      below = below || image.pixel(x, 9) == black;
+      above = above || image.pixel(x, middle - 1) == black;
+      below = below || image.pixel(x, middle + 1) == black;
     }
     QVERIFY(above && below);
-    for (int y = 6; y <= 10; ++y) {
+    for (int y = middle - 2; y <= middle + 2; ++y) {
       QCOMPARE(image.pixel(left + 1, y), grey);
       QCOMPARE(image.pixel(right - 1, y), grey);
     }
 
-    // The window offers both, and the small one is this picture, not the
-    // large one shrunk.
     for (const QIcon& icon : {korvalt::KorvaltIcon(), window_->windowIcon()}) {
+      QVERIFY(!icon.isNull());
       const QList<QSize> sizes = icon.availableSizes();
       QVERIFY(sizes.contains(QSize(16, 16)));
       QVERIFY(sizes.contains(QSize(32, 32)));
-      QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32),
+      QCOMPARE(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_RGB32),
                image.convertToFormat(QImage::Format_RGB32));
     }
   }

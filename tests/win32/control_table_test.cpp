@@ -7,8 +7,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <set>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "ui/layout.hpp"
 #include "tests/win32/ink.hpp"
@@ -23,13 +24,16 @@ bool TakesFocus(ControlKind k) {
   return k == ControlKind::Edit || k == ControlKind::Button || k == ControlKind::GlyphButton;
 }
 
-TEST(ControlTable, TabOrderHoldsEveryFocusableControlOnce) {
-  std::set<Control> inOrder(TabOrder().begin(), TabOrder().end());
-  EXPECT_EQ(inOrder.size(), kTabStopCount);
-  for (std::size_t i = 0; i < kControlCount; ++i) {
-    const auto c = static_cast<Control>(i);
-    EXPECT_EQ(inOrder.count(c) == 1, TakesFocus(RowOf(c).kind)) << DesignLayout()[c].name;
-  }
+// The order Tab walks, as a user meets it: the buttons first (Calculate holds
+// the focus when the window opens), then the parameter boxes top to bottom,
+// the results, the status box. The build checks only that the tab indices
+// are each used once; a swapped pair of them fails here.
+TEST(ControlTable, TabOrderIsButtonsThenParametersThenResults) {
+  const std::string_view expected[] = {"bProcess", "bClear", "bbExit", "eM",  "eS",    "eN",
+                                       "eB0",      "ef",     "eEd",    "eE0", "eReady"};
+  ASSERT_EQ(std::size(expected), TabOrder().size());
+  for (std::size_t i = 0; i < TabOrder().size(); ++i)
+    EXPECT_EQ(RowOf(TabOrder()[i]).name, expected[i]) << "tab stop " << i;
 }
 
 TEST(ControlTable, KindsMatchTheNamesOfTheLayout) {
