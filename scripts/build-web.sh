@@ -6,7 +6,8 @@
 #   bash scripts/build-web.sh
 #
 # Leaves build-web/korvalt.html. KORVALT_WEB_BUILD_DIR names another folder;
-# KORVALT_BUILD_TESTS=OFF leaves the core's tests (run under node) out;
+# KORVALT_BUILD_TESTS=OFF leaves the core's and the layout table's tests
+# (run under node) out;
 # KORVALT_WERROR=ON makes warnings errors (as the test command does).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,9 +4,6 @@
 // its two handlers run the commands of core/generator_commands.hpp on the
 // texts of its boxes.
 #include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <array>
 
@@ -29,8 +26,8 @@ class TfGen : public QDialog {
   QWidget* ControlWidget(korvalt::Control c) const { return controls_[korvalt::IndexOf(c)]; }
 
  private:
-  // Built from the layout table before the named fields below, which are
-  // bound to its widgets. The widgets are owned by the window through Qt's
+  // Built from the layout table before the buttons below, which are bound
+  // to its widgets. The widgets are owned by the window through Qt's
   // parent-child tree.
   std::array<QWidget*, korvalt::kControlCount> controls_;
 
@@ -39,32 +36,12 @@ class TfGen : public QDialog {
     return static_cast<Widget*>(ControlWidget(c));
   }
 
- public:
-  // Every control of the layout table by the name the program uses; each is
-  // the widget of the row of the same name (and objectName).
+  // The buttons the window connects to its handlers, bound to the widgets
+  // of their rows (declared after controls_, which they are read from). The
+  // tests find every control by its name in the layout table instead.
   QPushButton* bbExit = Bound<QPushButton>(korvalt::Control::bbExit);
-  QGroupBox* GroupBox1 = Bound<QGroupBox>(korvalt::Control::GroupBox1);
-  QLineEdit* eM = Bound<QLineEdit>(korvalt::Control::eM);
-  QLineEdit* eS = Bound<QLineEdit>(korvalt::Control::eS);
-  QLineEdit* eN = Bound<QLineEdit>(korvalt::Control::eN);
-  QLineEdit* ef = Bound<QLineEdit>(korvalt::Control::ef);
-  QLabel* Label1 = Bound<QLabel>(korvalt::Control::Label1);
-  QLabel* Label2 = Bound<QLabel>(korvalt::Control::Label2);
-  QLabel* Label3 = Bound<QLabel>(korvalt::Control::Label3);
-  QLabel* Label4 = Bound<QLabel>(korvalt::Control::Label4);
-  QLabel* Label5 = Bound<QLabel>(korvalt::Control::Label5);
-  QGroupBox* GroupBox2 = Bound<QGroupBox>(korvalt::Control::GroupBox2);
-  QLineEdit* eEd = Bound<QLineEdit>(korvalt::Control::eEd);
-  QLineEdit* eE0 = Bound<QLineEdit>(korvalt::Control::eE0);
-  QLineEdit* eB0 = Bound<QLineEdit>(korvalt::Control::eB0);
-  QLabel* Label6 = Bound<QLabel>(korvalt::Control::Label6);
-  QLabel* Label7 = Bound<QLabel>(korvalt::Control::Label7);
   QPushButton* bProcess = Bound<QPushButton>(korvalt::Control::bProcess);
   QPushButton* bClear = Bound<QPushButton>(korvalt::Control::bClear);
-  QLineEdit* eReady = Bound<QLineEdit>(korvalt::Control::eReady);
-  QLabel* Label8 = Bound<QLabel>(korvalt::Control::Label8);
-  QLabel* Label9 = Bound<QLabel>(korvalt::Control::Label9);
-  QLabel* Label10 = Bound<QLabel>(korvalt::Control::Label10);
 
  public slots:
   // Calculate: parameters to Ed, E0 and the status line.

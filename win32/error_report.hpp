@@ -11,7 +11,6 @@
 
 #include "core/errors.hpp"
 #include "core/fatal_report.hpp"
-#include "core/guard.hpp"
 
 namespace korvalt::win32 {
 
@@ -31,9 +30,5 @@ void ShowErrorReport(std::exception_ptr error) noexcept;
 // The "Application Error" box (no owner, task-modal, stop icon, one OK
 // button) for an error raised at `address` (nullptr when not known).
 void ShowFatalErrorReport(std::exception_ptr error, const void* address) noexcept;
-
-// The window procedures run their bodies inside the core's guard; the shell
-// installs ShowErrorReport as its reporter at start-up.
-using korvalt::RunGuarded;
 
 }  // namespace korvalt::win32

@@ -7,151 +7,39 @@
 
 #include "core/errors.hpp"
 #include "core/generator_commands.hpp"
+#include "core/guard.hpp"
+#include "win32/boxes_view.hpp"
+#include "win32/centring.hpp"
 #include "win32/control_class.hpp"
-#include "win32/error_report.hpp"
+#include "win32/control_id.hpp"
+#include "win32/dialog_keys.hpp"
+#include "win32/edit_margins.hpp"
 #include "win32/glyph_button.hpp"
 #include "win32/group_box.hpp"
 #include "win32/paste.hpp"
 #include "win32/text.hpp"
 #include "win32/text_ink.hpp"
 #include "win32/win32_error.hpp"
+#include "win32/window_font.hpp"
 
 namespace {
 
 using korvalt::Control;
 using korvalt::ControlKind;
 using korvalt::RowOf;
+using korvalt::win32::ControlOfId;
+using korvalt::win32::IdOf;
 using korvalt::win32::Widen;
 
 constexpr const wchar_t* kClassName = L"TfGen";
-constexpr const wchar_t* kFontFace = L"MS Sans Serif";
-constexpr const wchar_t* kFallbackFace = L"MS Shell Dlg";
 constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
-
-// Control identifiers: clear of IDOK and IDCANCEL, which the dialog manager
-// sends for Enter without a default button and for Escape.
-constexpr int kFirstControlId = 100;
-int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
-bool ControlOfId(int id, Control& c) {
-  if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(korvalt::kControlCount))
-    return false;
-  c = static_cast<Control>(id - kFirstControlId);
-  return true;
-}
 
 bool IsButton(Control c) { return korvalt::IsButton(RowOf(c).kind); }
 
-// The button the table makes the default: Enter clicks it unless another
-// button has the focus.
-Control DefaultButton() {
-  for (const korvalt::ControlRow& row : korvalt::DesignLayout().controls) {
-    if (row.defaultButton) return row.id;
-  }
-  return korvalt::TabOrder().front();
-}
-
-HFONT MakeFont(const wchar_t* face, int pixels) {
-  LOGFONTW lf{};
-  lf.lfHeight = -pixels;  // character height, without the internal leading
-  lf.lfWeight = FW_NORMAL;
-  // The window's texts are Russian: ask for the Cyrillic form of the face.
-  lf.lfCharSet = RUSSIAN_CHARSET;
-  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
-  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
-  wcscpy_s(lf.lfFaceName, face);
-  HFONT font = CreateFontIndirectW(&lf);
-  if (font == nullptr) korvalt::win32::ThrowLastError("CreateFontIndirectW");
-  return font;
-}
-
-// "MS Sans Serif" where its Cyrillic form is installed; otherwise the font
-// mapper would pick any face with Cyrillic, and the system's dialog face
-// (the logical "MS Shell Dlg") is the nearer one in width.
-const wchar_t* WindowFace(HDC dc) {
-  HFONT font = MakeFont(kFontFace, korvalt::kDesignFontPixels);
-  HGDIOBJ old = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  return lstrcmpiW(face, kFontFace) == 0 ? kFontFace : kFallbackFace;
-}
-
-// The height of the digit "0" in a font, on the screen.
-int TextHeight(HDC dc, HFONT font) {
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, L"0", 1, &size);
-  SelectObject(dc, old);
-  return size.cy;
-}
-
-// Left = (screen width - window width) div 2, top likewise, by the outer
-// size on the primary screen; never negative.
-POINT CentredPosition(int width, int height) {
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  return POINT{left < 0 ? 0 : left, top < 0 ? 0 : top};
-}
-
-// The screen's device context, for measuring before any window exists.
-struct ScreenDc {
-  ScreenDc() : dc(GetDC(nullptr)) {
-    if (dc == nullptr) korvalt::win32::ThrowLastError("GetDC");
-  }
-  ~ScreenDc() { ReleaseDC(nullptr, dc); }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC dc;
-};
-
-// Puts an edit box's text left pixels inside its client area and lets it
-// run up to right pixels before the client area's right edge. Windows
-// places the text at the margins themselves, Wine one pixel further in: the
-// format rectangle that results tells which.
-void SetTextMargins(HWND box, int left, int right) {
-  RECT client{};
-  GetClientRect(box, &client);
-  SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, right));
-  RECT format{};
-  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  const int extraLeft = format.left - client.left - left;
-  const int extraRight = client.right - format.right - right;
-  if (extraLeft > 0 || extraRight > 0) {
-    const int l = left - extraLeft, r = right - extraRight;
-    SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(l < 0 ? 0 : l, r < 0 ? 0 : r));
-  }
-}
-
-// The commands see the window only through the texts of its boxes.
-class BoxesView final : public korvalt::GeneratorView {
- public:
-  explicit BoxesView(const TfGen& window) : window_(window) {}
-
-  std::string_view InputText(korvalt::Parameter parameter) const override {
-    HWND edit = window_.ControlHandle(korvalt::BoxOf(parameter));
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(n));
-    text_ = korvalt::win32::Narrow(text);
-    return text_;
-  }
-
-  void SetOutputText(korvalt::OutputBox box, std::string_view text) override {
-    SetWindowTextW(window_.ControlHandle(korvalt::BoxOf(box)), Widen(text).c_str());
-  }
-
- private:
-  const TfGen& window_;
-  mutable std::string text_;  // the last text handed over
-};
-
 }  // namespace
 
-TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultButton()) {
+TfGen::TfGen(HINSTANCE instance)
+    : instance_(instance), activeButton_(korvalt::win32::DefaultButton()) {
   WNDCLASSEXW wc{};
   if (!GetClassInfoExW(instance, kClassName, &wc)) {
     wc = {};
@@ -171,19 +59,19 @@ TfGen::TfGen(HINSTANCE instance) : instance_(instance), activeButton_(DefaultBut
   }
   // The window is made at its final size and place: the layout, measured
   // on the screen first, gives the client area; centred by the outer size.
-  ScreenDc screen;
-  MeasureLayout(screen.dc);
+  const korvalt::win32::ScreenDc screen;
+  MeasureLayout(screen.Dc());
   RECT outer{0, 0, layout_.clientWidth, layout_.clientHeight};
   AdjustWindowRectEx(&outer, korvalt::win32::kMainWindowStyle, FALSE, 0);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  const POINT at = CentredPosition(width, height);
+  const POINT at = korvalt::win32::CentredPosition(width, height);
   hwnd_ = CreateWindowExW(0, kClassName, Widen(korvalt::kWindowCaption).c_str(),
                           korvalt::win32::kMainWindowStyle, at.x, at.y, width, height, nullptr,
                           nullptr, instance, this);
   if (hwnd_ == nullptr) korvalt::win32::ThrowLastError("CreateWindowExW(TfGen)");
   try {
-    CreateControls(screen.dc);
+    CreateControls(screen.Dc());
   } catch (...) {
     DestroyWindow(hwnd_);
     throw;
@@ -200,14 +88,15 @@ void TfGen::MeasureLayout(HDC dc) {
   // Density: the window font follows the screen's logical density, then the
   // whole layout follows the text height that font measures.
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  const wchar_t* face = WindowFace(dc);
-  windowFont_ = MakeFont(face, korvalt::FontPixelsForDpi(dpi));
-  const int textHeight = TextHeight(dc, windowFont_);
+  const wchar_t* face = korvalt::win32::WindowFace(dc);
+  windowFont_ = korvalt::win32::MakeFont(face, korvalt::FontPixelsForDpi(dpi));
+  const int textHeight = korvalt::win32::TextHeight(dc, windowFont_);
   textHeight_ = textHeight;
   if (korvalt::NeedsDensityAdjustment(dpi, textHeight))
     layout_ = korvalt::AdjustLayoutForDensity(dpi, textHeight);
-  ownFont_ = layout_.ownFontPixels == layout_.fontPixels ? windowFont_
-                                                         : MakeFont(face, layout_.ownFontPixels);
+  ownFont_ = layout_.ownFontPixels == layout_.fontPixels
+                 ? windowFont_
+                 : korvalt::win32::MakeFont(face, layout_.ownFontPixels);
 }
 
 int TfGen::Scaled(int designPixels) const {
@@ -276,7 +165,7 @@ void TfGen::CreateControls(HDC dc) {
       // runs up to the sunken edge on the right, so a text too long for the
       // box shows the same characters in both. Set after the font, which
       // resets the margins.
-      SetTextMargins(control, Scaled(kEditTextMargin), 0);
+      korvalt::win32::SetTextMargins(control, Scaled(kEditTextMargin), 0);
       korvalt::win32::UsePasteRule(control);
     }
     controls_[static_cast<std::size_t>(c)] = control;
@@ -287,23 +176,17 @@ void TfGen::CreateControls(HDC dc) {
 }
 
 void TfGen::bProcessClick() {
-  BoxesView view(*this);
+  korvalt::win32::BoxesView view(*this);
   korvalt::RunCalculate(view);
 }
 
 void TfGen::bClearClick() {
-  BoxesView view(*this);
+  korvalt::win32::BoxesView view(*this);
   korvalt::RunClear(view);
 }
 
 bool TfGen::IsInertKey(const MSG& msg) const noexcept {
-  if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) return shift || ctrl;
-  if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) return true;  // Alt+Enter
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) return ctrl;
-  return false;
+  return korvalt::win32::IsInertKey(hwnd_, msg);
 }
 
 void TfGen::SetActiveButton(Control button) {
@@ -313,14 +196,6 @@ void TfGen::SetActiveButton(Control button) {
     SendMessageW(ControlHandle(row.id), BM_SETSTYLE,
                  row.id == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
-}
-
-void TfGen::FocusControl(HWND control) {
-  if (control == nullptr) return;
-  SetFocus(control);
-  // Entered from the keyboard: an edit box selects its whole text.
-  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-    SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 void TfGen::OnCommand(int id, int code, HWND) {
@@ -335,7 +210,7 @@ void TfGen::OnCommand(int id, int code, HWND) {
     case BN_SETFOCUS:
       if (IsButton(c)) SetActiveButton(c);
       break;
-    case EN_SETFOCUS: SetActiveButton(DefaultButton()); break;
+    case EN_SETFOCUS: SetActiveButton(korvalt::win32::DefaultButton()); break;
     default: break;
   }
 }
@@ -350,8 +225,8 @@ LRESULT CALLBACK TfGen::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   LRESULT result = 0;
   bool handled = false;
-  korvalt::win32::RunGuarded([&] {
-    result = self->Handle(message, wParam, lParam);
+  korvalt::RunGuarded([&] {
+    result = self->HandleMessage(message, wParam, lParam);
     handled = true;
   });
   if (message == WM_NCDESTROY) {
@@ -361,7 +236,7 @@ LRESULT CALLBACK TfGen::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return handled ? result : 0;
 }
 
-LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TfGen::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -383,7 +258,7 @@ LRESULT TfGen::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Sent by the dialog manager for Tab and Shift+Tab.
       HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
                                    : GetNextDlgTabItem(hwnd_, GetFocus(), wParam != 0);
-      FocusControl(target);
+      korvalt::win32::FocusFromKeyboard(target);
       return 0;
     }
     case WM_ACTIVATE:

@@ -24,7 +24,7 @@ class TfGen {
   TfGen(const TfGen&) = delete;
   TfGen& operator=(const TfGen&) = delete;
 
-  HWND Handle() const noexcept { return hwnd_; }
+  HWND Window() const noexcept { return hwnd_; }
   // The layout the window was made with, adjusted to the screen's density.
   const korvalt::WindowLayout& Layout() const noexcept { return layout_; }
   HWND ControlHandle(korvalt::Control c) const noexcept {
@@ -36,21 +36,19 @@ class TfGen {
   // Clear: empties Ed and E0, resets the status line.
   void bClearClick();
 
-  // The keys that the dialog manager would act on but that must run nothing
-  // here: Enter with Shift, Ctrl or Alt, and Tab with Ctrl. The message loop
-  // drops them before IsDialogMessageW sees them.
+  // The keys the message loop drops before IsDialogMessageW sees them
+  // (win32/dialog_keys.hpp).
   bool IsInertKey(const MSG& msg) const noexcept;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void MeasureLayout(HDC dc);
   void CreateControls(HDC dc);
   // A length of the design layout at the window's density: scaled by the
   // measured text height, as the layout is.
   int Scaled(int designPixels) const;
   void SetActiveButton(korvalt::Control button);
-  void FocusControl(HWND control);
   void OnCommand(int id, int code, HWND control);
 
   HWND hwnd_ = nullptr;

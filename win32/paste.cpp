@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/guard.hpp"
 #include "core/pasted_text.hpp"
-#include "win32/error_report.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_error.hpp"
 
@@ -44,7 +44,7 @@ void Paste(HWND edit) {
 LRESULT CALLBACK PasteProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR) {
   if (message == WM_PASTE) {
-    RunGuarded([edit] { Paste(edit); });
+    korvalt::RunGuarded([edit] { Paste(edit); });
     return 0;
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, &PasteProc, kPasteSubclass);

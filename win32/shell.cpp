@@ -14,14 +14,14 @@
 namespace korvalt::win32 {
 
 void RunMessageLoop(TfGen& mainForm, int showCommand) {
-  ShowWindow(mainForm.Handle(), showCommand);
+  ShowWindow(mainForm.Window(), showCommand);
   MSG msg;
   for (;;) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) return;  // WM_QUIT
     if (got == -1) ThrowLastError("GetMessageW");
     if (mainForm.IsInertKey(msg)) continue;
-    HWND window = mainForm.Handle();
+    HWND window = mainForm.Window();
     if (window != nullptr && IsDialogMessageW(window, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

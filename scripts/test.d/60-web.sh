@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The web edition: builds the page with warnings as errors
-# (scripts/build-web.sh), runs the core's portable unit tests in WebAssembly
-# under node, compares the WebAssembly core's Calculate with the native one's
-# (tests/web/core_test.mjs), and tests the real page in headless Chromium
-# (tests/web/page_test.mjs), keeping its screenshots in the build folder.
+# (scripts/build-web.sh), runs the core's portable unit tests and the layout
+# table's in WebAssembly under node, compares the WebAssembly core's
+# Calculate with the native one's (tests/web/core_test.mjs), and tests the
+# real page in headless Chromium (tests/web/page_test.mjs), keeping its
+# screenshots in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -19,14 +20,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
-# The core's unit tests in WebAssembly. A page takes its decimal separator
-# from the browser's language, never from the environment's locale, so the
-# tests of that are left out.
-node "$build/wasm/bin/core_tests.js" --gtest_filter='-LocaleEnvironment.*' >"$work/core.log" 2>&1 ||
-  { status=1; cat "$work/core.log"; }
-korvalt_counts_add "$(grep -c '^\[       OK \]' "$work/core.log" || true)" \
-  "$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$work/core.log" || true)"
-tail -n 3 "$work/core.log"
+# The core's and the layout table's unit tests in WebAssembly. A page takes
+# its decimal separator from the browser's language, never from the
+# environment's locale, so the tests of that are left out.
+for tests in core_tests layout_tests; do
+  node "$build/wasm/bin/$tests.js" --gtest_filter='-LocaleEnvironment.*' >"$work/$tests.log" 2>&1 ||
+    { status=1; cat "$work/$tests.log"; }
+  korvalt_counts_add "$(grep -c '^\[       OK \]' "$work/$tests.log" || true)" \
+    "$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$work/$tests.log" || true)"
+  tail -n 3 "$work/$tests.log"
+done
 
 export KORVALT_NATIVE_REPLAY=$build/host/bin/korvalt_command_replay
 export KORVALT_WASM_REPLAY=$build/wasm/bin/korvalt_command_replay.js

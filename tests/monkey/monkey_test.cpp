@@ -37,9 +37,13 @@
 #include "core/number_settings.hpp"
 #include "tests/support/counting_reporter.hpp"
 #include "tests/support/text_view.hpp"
+#include "tests/ui/named_control.hpp"
 #include "ui/N_Generator.hpp"
 #include "ui/layout.hpp"
 #include "ui/window_process_setup.hpp"
+
+using korvalt::test::ButtonNamed;
+using korvalt::test::EditNamed;
 
 namespace {
 
@@ -207,8 +211,9 @@ void MonkeyTest::initTestCase() {
   QCOMPARE(n, edits_.size());
   for (std::size_t i = 0; i < tabOrder_.size(); ++i)
     tabOrder_[i] = window_->ControlWidget(korvalt::TabOrder()[i]);
-  connect(window_->bProcess, &QPushButton::clicked, this, [this] { ++calculates_; });
-  connect(window_->bClear, &QPushButton::clicked, this, [this] { ++clears_; });
+  connect(ButtonNamed(*window_, "bProcess"), &QPushButton::clicked, this,
+          [this] { ++calculates_; });
+  connect(ButtonNamed(*window_, "bClear"), &QPushButton::clicked, this, [this] { ++clears_; });
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_));
   window_->activateWindow();
@@ -223,7 +228,8 @@ void MonkeyTest::cleanupTestCase() {
 
 void MonkeyTest::Check(Command expected, QLineEdit* typedInto, const std::array<QString, 3>& before,
                        int reportsBefore, const char* action) {
-  const std::array<QLineEdit*, 3> outputs = {window_->eEd, window_->eE0, window_->eReady};
+  const std::array<QLineEdit*, 3> outputs = {EditNamed(*window_, "eEd"), EditNamed(*window_, "eE0"),
+                                             EditNamed(*window_, "eReady")};
   std::array<QString, 3> now;
   for (int i = 0; i < 3; ++i) now[i] = outputs[i]->text();
   QVERIFY2(window_->isVisible(), action);
@@ -279,8 +285,9 @@ const MonkeyTest::WeightedAction MonkeyTest::kActions[] = {
 };
 
 void MonkeyTest::Act(Random& r) {
-  const std::array<QString, 3> before = {window_->eEd->text(), window_->eE0->text(),
-                                         window_->eReady->text()};
+  const std::array<QString, 3> before = {EditNamed(*window_, "eEd")->text(),
+                                         EditNamed(*window_, "eE0")->text(),
+                                         EditNamed(*window_, "eReady")->text()};
   const int reportsBefore = Reports::count;
   const int calculatesBefore = calculates_, clearsBefore = clears_;
   const Start start{
@@ -345,21 +352,21 @@ MonkeyTest::Expected MonkeyTest::TypeOrPaste(Random& r, const Start&) {
 MonkeyTest::Expected MonkeyTest::ClickCalculate(Random&, const Start&) {
   lastAction_ = "click Calculate";
   QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    CentreOf(window_->bProcess));
+                    CentreOf(ButtonNamed(*window_, "bProcess")));
   return {Command::Calculate};
 }
 
 MonkeyTest::Expected MonkeyTest::ClickClear(Random&, const Start&) {
   lastAction_ = "click Clear";
   QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    CentreOf(window_->bClear));
+                    CentreOf(ButtonNamed(*window_, "bClear")));
   return {Command::Clear};
 }
 
 // Return or the keypad's Enter, sometimes with Shift, Ctrl or Alt. Not on
 // Exit, which would end the run: Tab goes on from there instead.
 MonkeyTest::Expected MonkeyTest::PressEnter(Random& r, const Start& start) {
-  if (start.focused == window_->bbExit) {
+  if (start.focused == ButtonNamed(*window_, "bbExit")) {
     lastAction_ = "Tab off Exit";
     Key(Qt::Key_Tab);
     return {};
@@ -372,7 +379,7 @@ MonkeyTest::Expected MonkeyTest::PressEnter(Random& r, const Start& start) {
   lastAction_ = keypad ? "keypad Enter" : "Return";
   Key(keypad ? Qt::Key_Enter : Qt::Key_Return, m | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
   if (m != Qt::NoModifier) return {};
-  return {start.focused == window_->bClear ? Command::Clear : Command::Calculate};
+  return {start.focused == ButtonNamed(*window_, "bClear") ? Command::Clear : Command::Calculate};
 }
 
 // Tab or Shift+Tab follow the tab order both ways; with Ctrl they keep the
@@ -392,10 +399,10 @@ MonkeyTest::Expected MonkeyTest::PressTab(Random& r, const Start& start) {
 // Space clicks a focused button and types into a focused box. Not on Exit.
 MonkeyTest::Expected MonkeyTest::PressSpace(Random&, const Start& start) {
   lastAction_ = "Space";
-  if (start.focused == window_->bbExit) return {Command::None, nullptr, false};
+  if (start.focused == ButtonNamed(*window_, "bbExit")) return {Command::None, nullptr, false};
   Key(Qt::Key_Space);
-  if (start.focused == window_->bProcess) return {Command::Calculate};
-  if (start.focused == window_->bClear) return {Command::Clear};
+  if (start.focused == ButtonNamed(*window_, "bProcess")) return {Command::Calculate};
+  if (start.focused == ButtonNamed(*window_, "bClear")) return {Command::Clear};
   return {Command::None, qobject_cast<QLineEdit*>(start.focused)};
 }
 

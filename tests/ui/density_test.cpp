@@ -12,9 +12,13 @@
 #include <cmath>
 #include <memory>
 
+#include "tests/ui/named_control.hpp"
 #include "tests/ui/window_fixture.hpp"
 #include "ui/font.hpp"
 #include "ui/layout.hpp"
+
+using korvalt::test::ButtonNamed;
+using korvalt::test::LabelNamed;
 
 class DensityTest : public QObject {
   Q_OBJECT
@@ -52,7 +56,7 @@ class DensityTest : public QObject {
     const korvalt::WindowLayout layout = korvalt::AdjustLayoutForDensity(dpi, textHeight);
     QCOMPARE(w.size(), QSize(layout.clientWidth, layout.clientHeight));
     QCOMPARE(w.minimumSize(), w.maximumSize());
-    QCOMPARE(QFontInfo(w.Label8->font()).pixelSize(), layout.ownFontPixels);
+    QCOMPARE(QFontInfo(LabelNamed(w, "Label8")->font()).pixelSize(), layout.ownFontPixels);
 
     for (const korvalt::ControlRow& c : layout.controls) {
       const QWidget* widget = korvalt::test::Named(w, c.name);
@@ -102,9 +106,10 @@ class DensityTest : public QObject {
     TfGen& w = *window_;
     const korvalt::WindowLayout layout =
         korvalt::AdjustLayoutForDensity(w.logicalDpiY(), korvalt::TextHeight(w.font(), &w));
-    QCOMPARE(w.bbExit->iconSize(), QSize(layout.glyphSize, layout.glyphSize));
-    const qreal ratio = w.bbExit->devicePixelRatioF();
-    const QImage button = w.bbExit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(ButtonNamed(w, "bbExit")->iconSize(), QSize(layout.glyphSize, layout.glyphSize));
+    const qreal ratio = ButtonNamed(w, "bbExit")->devicePixelRatioF();
+    const QImage button =
+        ButtonNamed(w, "bbExit")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int frame = static_cast<int>(std::ceil(3 * ratio));
     const int glyph = static_cast<int>(std::lround(layout.glyphSize * ratio));
     const int top = std::max(frame, (button.height() - glyph) / 2);

@@ -12,7 +12,11 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/ui/named_control.hpp"
 #include "tests/ui/window_fixture.hpp"
+
+using korvalt::test::ButtonNamed;
+using korvalt::test::EditNamed;
 
 using korvalt::test::ClickOn;
 using korvalt::test::Key;
@@ -22,8 +26,9 @@ namespace {
 
 QLineEdit* Box(TfGen& w, const QByteArray& name) {
   const std::pair<const char*, QLineEdit*> all[] = {
-      {"eM", w.eM}, {"eS", w.eS},   {"eN", w.eN},   {"eB0", w.eB0},
-      {"ef", w.ef}, {"eEd", w.eEd}, {"eE0", w.eE0}, {"eReady", w.eReady}};
+      {"eM", EditNamed(w, "eM")},   {"eS", EditNamed(w, "eS")},        {"eN", EditNamed(w, "eN")},
+      {"eB0", EditNamed(w, "eB0")}, {"ef", EditNamed(w, "ef")},        {"eEd", EditNamed(w, "eEd")},
+      {"eE0", EditNamed(w, "eE0")}, {"eReady", EditNamed(w, "eReady")}};
   for (const auto& [n, box] : all)
     if (name == n) return box;
   return nullptr;
@@ -69,7 +74,9 @@ void Paste(TfGen& w, QLineEdit* box, const QString& text) {
   Key(w, Qt::Key_V, Qt::ControlModifier);
 }
 
-QStringList Results(TfGen& w) { return {w.eEd->text(), w.eE0->text(), w.eReady->text()}; }
+QStringList Results(TfGen& w) {
+  return {EditNamed(w, "eEd")->text(), EditNamed(w, "eE0")->text(), EditNamed(w, "eReady")->text()};
+}
 
 }  // namespace
 
@@ -100,26 +107,26 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     QFETCH(QString, f);
     QFETCH(QString, ed);
     TfGen& w = *window_;
-    w.ef->setText(f);
+    EditNamed(w, "ef")->setText(f);
     for (int round = 0; round < 2; ++round) {
-      ClickOn(w, w.bProcess);
-      QCOMPARE(w.eEd->text(), ed);
-      for (QLineEdit* box : {w.eEd, w.eE0, w.eReady}) {
+      ClickOn(w, ButtonNamed(w, "bProcess"));
+      QCOMPARE(EditNamed(w, "eEd")->text(), ed);
+      for (QLineEdit* box : {EditNamed(w, "eEd"), EditNamed(w, "eE0"), EditNamed(w, "eReady")}) {
         ExpectShownFromTheStart(box);
         if (QTest::currentTestFailed()) return;
       }
-      ClickOn(w, w.bClear);
-      for (QLineEdit* box : {w.eEd, w.eE0, w.eReady}) {
+      ClickOn(w, ButtonNamed(w, "bClear"));
+      for (QLineEdit* box : {EditNamed(w, "eEd"), EditNamed(w, "eE0"), EditNamed(w, "eReady")}) {
         ExpectShownFromTheStart(box);
         if (QTest::currentTestFailed()) return;
       }
     }
     // Also when the box written has the focus: Enter in Ed.
-    ClickOn(w, w.eEd);
+    ClickOn(w, EditNamed(w, "eEd"));
     Key(w, Qt::Key_Return);
-    QCOMPARE(w.eEd->text(), ed);
-    QCOMPARE(w.eEd->cursorPosition(), 0);
-    QVERIFY(!w.eEd->hasSelectedText());
+    QCOMPARE(EditNamed(w, "eEd")->text(), ed);
+    QCOMPARE(EditNamed(w, "eEd")->cursorPosition(), 0);
+    QVERIFY(!EditNamed(w, "eEd")->hasSelectedText());
     QCOMPARE(ReportedErrors::count, 0);
   }
 
@@ -135,16 +142,16 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     QFETCH(int, zeros);
     QFETCH(QString, n);
     TfGen& w = *window_;
-    w.eM->setText(n);
-    ClickOn(w, w.bProcess);
+    EditNamed(w, "eM")->setText(n);
+    ClickOn(w, ButtonNamed(w, "bProcess"));
     const QStringList expected = Results(w);
-    ClickOn(w, w.bClear);
+    ClickOn(w, ButtonNamed(w, "bClear"));
 
     const QString pasted = QString(zeros, QLatin1Char('0')) + n;
-    Paste(w, w.eM, pasted);
-    QCOMPARE(w.eM->text().size(), pasted.size());
-    QVERIFY(w.eM->text() == pasted);
-    ClickOn(w, w.bProcess);
+    Paste(w, EditNamed(w, "eM"), pasted);
+    QCOMPARE(EditNamed(w, "eM")->text().size(), pasted.size());
+    QVERIFY(EditNamed(w, "eM")->text() == pasted);
+    ClickOn(w, ButtonNamed(w, "bProcess"));
     QCOMPARE(Results(w), expected);
     QCOMPARE(ReportedErrors::count, 0);
   }
@@ -184,15 +191,16 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     QFETCH(QString, kept);
     QFETCH(QString, error);
     TfGen& w = *window_;
-    w.ef->setText("5");
-    ClickOn(w, w.bProcess);
+    EditNamed(w, "ef")->setText("5");
+    ClickOn(w, ButtonNamed(w, "bProcess"));
     const QStringList computed = Results(w);
-    ClickOn(w, w.bClear);
+    ClickOn(w, ButtonNamed(w, "bClear"));
     const QStringList cleared = Results(w);
 
-    Paste(w, w.ef, pasted);
-    QVERIFY2(w.ef->text() == kept, qPrintable(w.ef->text().toUtf8().toHex()));
-    ClickOn(w, w.bProcess);
+    Paste(w, EditNamed(w, "ef"), pasted);
+    QVERIFY2(EditNamed(w, "ef")->text() == kept,
+             qPrintable(EditNamed(w, "ef")->text().toUtf8().toHex()));
+    ClickOn(w, ButtonNamed(w, "bProcess"));
     if (error.isEmpty()) {
       QCOMPARE(ReportedErrors::count, 0);
       QCOMPARE(Results(w), computed);
@@ -208,10 +216,10 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
   void everyPasteKeepsTheFirstLine() {
     TfGen& w = *window_;
     QGuiApplication::clipboard()->setText("7\n8");
-    ClickOn(w, w.ef);
-    w.ef->selectAll();
+    ClickOn(w, EditNamed(w, "ef"));
+    EditNamed(w, "ef")->selectAll();
     QTest::mouseClick(korvalt::test::Handle(w), Qt::RightButton, Qt::NoModifier,
-                      w.ef->mapTo(&w, w.ef->rect().center()));
+                      EditNamed(w, "ef")->mapTo(&w, EditNamed(w, "ef")->rect().center()));
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
     QAction* paste = nullptr;
@@ -220,24 +228,24 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     QVERIFY(paste);
     paste->trigger();
     menu->close();
-    QCOMPARE(w.ef->text(), QString("7"));
+    QCOMPARE(EditNamed(w, "ef")->text(), QString("7"));
     if (QGuiApplication::clipboard()->supportsSelection()) {
       QGuiApplication::clipboard()->setText("9\n0", QClipboard::Selection);
-      w.ef->clear();
-      QTest::mouseClick(w.ef, Qt::MiddleButton);
-      QCOMPARE(w.ef->text(), QString("9"));
+      EditNamed(w, "ef")->clear();
+      QTest::mouseClick(EditNamed(w, "ef"), Qt::MiddleButton);
+      QCOMPARE(EditNamed(w, "ef")->text(), QString("9"));
     }
   }
 
   void aLongNonNumberIsKeptAndRejected() {
     TfGen& w = *window_;
     const QString pasted(1 << 20, QLatin1Char('x'));
-    Paste(w, w.eS, pasted);
-    QVERIFY(w.eS->text() == pasted);
-    ClickOn(w, w.bProcess);
+    Paste(w, EditNamed(w, "eS"), pasted);
+    QVERIFY(EditNamed(w, "eS")->text() == pasted);
+    ClickOn(w, ButtonNamed(w, "bProcess"));
     QCOMPARE(ReportedErrors::count, 1);
     QCOMPARE(QByteArray::fromStdString(ReportedErrors::className), QByteArray("EConvertError"));
-    QVERIFY(w.eS->text() == pasted);
+    QVERIFY(EditNamed(w, "eS")->text() == pasted);
   }
 
   // Every box, results and status included, keeps what is pasted into it
@@ -277,7 +285,7 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     QFETCH(int, start);
     QFETCH(int, length);
     TfGen& w = *window_;
-    QLineEdit* box = w.eB0;  // "0.25"
+    QLineEdit* box = EditNamed(w, "eB0");  // "0.25"
     ClickOn(w, box);
     if (length < 0) {
       box->setSelection(start - length, length);
@@ -298,8 +306,8 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
       other->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(other.get()));
     } else {
-      ClickOn(w, w.eS);
-      QCOMPARE(QApplication::focusWidget(), w.eS);
+      ClickOn(w, EditNamed(w, "eS"));
+      QCOMPARE(QApplication::focusWidget(), EditNamed(w, "eS"));
     }
     QCOMPARE(SelectionPixels(box), 0);
     if (!otherWindow) return;  // coming back by Tab or click selects anew
@@ -316,19 +324,19 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
   // A text written while the box was away has no old selection to return.
   void aNewTextDropsTheHiddenSelection() {
     TfGen& w = *window_;
-    ClickOn(w, w.eEd);
-    w.eEd->setText(QStringLiteral("typed"));
-    w.eEd->selectAll();
+    ClickOn(w, EditNamed(w, "eEd"));
+    EditNamed(w, "eEd")->setText(QStringLiteral("typed"));
+    EditNamed(w, "eEd")->selectAll();
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    w.bProcess->click();  // Calculate writes Ed
+    ButtonNamed(w, "bProcess")->click();  // Calculate writes Ed
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(QApplication::focusWidget(), w.eEd);
-    QCOMPARE(w.eEd->text(), QStringLiteral("1.909"));
-    QVERIFY(!w.eEd->hasSelectedText());
+    QCOMPARE(QApplication::focusWidget(), EditNamed(w, "eEd"));
+    QCOMPARE(EditNamed(w, "eEd")->text(), QStringLiteral("1.909"));
+    QVERIFY(!EditNamed(w, "eEd")->hasSelectedText());
   }
 };
 

@@ -5,8 +5,12 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/ui/named_control.hpp"
 #include "tests/ui/window_fixture.hpp"
 #include "ui/layout.hpp"
+
+using korvalt::test::ButtonNamed;
+using korvalt::test::EditNamed;
 
 using korvalt::test::ClickOn;
 using korvalt::test::Key;
@@ -60,10 +64,10 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
  private slots:
   void startsWithTheFocusOnCalculate() {
     QCOMPARE(NameOf(*window_, QApplication::focusWidget()), QByteArray("bProcess"));
-    QVERIFY(window_->bProcess->isDefault());
+    QVERIFY(ButtonNamed(*window_, "bProcess")->isDefault());
     Key(*window_, Qt::Key_Return);
-    QCOMPARE(window_->eEd->text(), QStringLiteral("1.909"));
-    QCOMPARE(window_->eE0->text(), QStringLiteral("2.7"));
+    QCOMPARE(EditNamed(*window_, "eEd")->text(), QStringLiteral("1.909"));
+    QCOMPARE(EditNamed(*window_, "eE0")->text(), QStringLiteral("2.7"));
   }
 
   void enterClicksTheActiveButton_data() {
@@ -86,7 +90,7 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
     TfGen& w = *window_;
     // Make bClear the active default first: an edit box must hand Enter
     // back to bProcess, not to the button that had the focus last.
-    FocusLikeAUser(w, w.bClear);
+    FocusLikeAUser(w, ButtonNamed(w, "bClear"));
     FocusLikeAUser(w, Focusable(w, focus));
     if (QTest::currentTestFailed()) return;
     MarkOutputs(w);
@@ -107,7 +111,7 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
     QFETCH(QByteArray, focus);
     QFETCH(QByteArray, defaultButton);
     TfGen& w = *window_;
-    FocusLikeAUser(w, w.bbExit);
+    FocusLikeAUser(w, ButtonNamed(w, "bbExit"));
     FocusLikeAUser(w, Focusable(w, focus));
     for (QPushButton* b : korvalt::test::Buttons(w))
       QCOMPARE(b->isDefault(), NameOf(w, b) == defaultButton);
@@ -115,8 +119,8 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
 
   void aClickedButtonKeepsEnter() {
     TfGen& w = *window_;
-    w.bProcess->click();
-    ClickOn(w, w.bClear);
+    ButtonNamed(w, "bProcess")->click();
+    ClickOn(w, ButtonNamed(w, "bClear"));
     QCOMPARE(Observe(w), Outcome::Cleared);
     MarkOutputs(w);
     Key(w, Qt::Key_Return);
@@ -230,25 +234,26 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
   // replaces it; a click only places the caret.
   void enteringAnEditBox() {
     TfGen& w = *window_;
-    while (QApplication::focusWidget() != w.eN) Key(w, Qt::Key_Tab);
-    QVERIFY(!w.eS->hasSelectedText());  // left behind: its selection is gone
-    QCOMPARE(w.eN->selectedText(), QStringLiteral("500"));
+    while (QApplication::focusWidget() != EditNamed(w, "eN")) Key(w, Qt::Key_Tab);
+    QVERIFY(!EditNamed(w, "eS")->hasSelectedText());  // left behind: its selection is gone
+    QCOMPARE(EditNamed(w, "eN")->selectedText(), QStringLiteral("500"));
     Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), w.eS);
-    QCOMPARE(w.eS->selectedText(), QStringLiteral("0.0003"));
-    QVERIFY(!w.eN->hasSelectedText());
+    QCOMPARE(QApplication::focusWidget(), EditNamed(w, "eS"));
+    QCOMPARE(EditNamed(w, "eS")->selectedText(), QStringLiteral("0.0003"));
+    QVERIFY(!EditNamed(w, "eN")->hasSelectedText());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
-    QCOMPARE(w.eS->text(), QStringLiteral("7"));
+    QCOMPARE(EditNamed(w, "eS")->text(), QStringLiteral("7"));
 
-    ClickOn(w, w.eB0, QPoint(w.eB0->width() - 3, w.eB0->height() / 2));
-    QCOMPARE(QApplication::focusWidget(), w.eB0);
-    QVERIFY(!w.eB0->hasSelectedText());
-    QCOMPARE(w.eB0->cursorPosition(), w.eB0->text().size());
+    ClickOn(w, EditNamed(w, "eB0"),
+            QPoint(EditNamed(w, "eB0")->width() - 3, EditNamed(w, "eB0")->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), EditNamed(w, "eB0"));
+    QVERIFY(!EditNamed(w, "eB0")->hasSelectedText());
+    QCOMPARE(EditNamed(w, "eB0")->cursorPosition(), EditNamed(w, "eB0")->text().size());
   }
 
   void closeBoxAndExitCloseWithoutAsking() {
     TfGen& w = *window_;
-    ClickOn(w, w.bbExit);
+    ClickOn(w, ButtonNamed(w, "bbExit"));
     QVERIFY(!w.isVisible());
 
     // The close box and Alt+F4 reach the window as a close request.
@@ -261,9 +266,9 @@ class KeyboardTest : public korvalt::test::ShownWindowTest {
 
   void minimiseAndRestoreKeepTheTexts() {
     TfGen& w = *window_;
-    w.bProcess->click();
-    w.eM->setText(QStringLiteral("7.5"));
-    w.eReady->setText(QStringLiteral("typed"));
+    ButtonNamed(w, "bProcess")->click();
+    EditNamed(w, "eM")->setText(QStringLiteral("7.5"));
+    EditNamed(w, "eReady")->setText(QStringLiteral("typed"));
     QList<QString> before;
     for (QLineEdit* e : korvalt::test::Boxes(w)) before << e->text();
     w.showMinimized();

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QTest>
 
+#include "tests/ui/named_control.hpp"
 #include "ui/N_Generator.hpp"
 #include "ui/window_process_setup.hpp"
+
+using korvalt::test::ButtonNamed;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,7 +21,7 @@ int main(int argc, char** argv) {
   TfGen window;
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
-  if (args.contains(QStringLiteral("--calculate"))) window.bProcess->click();
+  if (args.contains(QStringLiteral("--calculate"))) ButtonNamed(window, "bProcess")->click();
   QTest::qWait(200);
   const QPixmap picture = window.grab();
   return picture.save(args.at(1)) ? 0 : 1;

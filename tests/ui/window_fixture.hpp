@@ -14,6 +14,7 @@
 
 #include "core/guard.hpp"
 #include "tests/support/counting_reporter.hpp"
+#include "tests/ui/named_control.hpp"
 #include "ui/N_Generator.hpp"
 #include "ui/layout.hpp"
 #include "ui/window_process_setup.hpp"
@@ -112,16 +113,16 @@ inline const char* OutcomeName(Outcome o) {
 
 // Puts texts into the result and status boxes that neither command writes.
 inline void MarkOutputs(TfGen& window) {
-  window.eEd->setText(QStringLiteral("ed?"));
-  window.eE0->setText(QStringLiteral("e0?"));
-  window.eReady->setText(QStringLiteral("status?"));
+  EditNamed(window, "eEd")->setText(QStringLiteral("ed?"));
+  EditNamed(window, "eE0")->setText(QStringLiteral("e0?"));
+  EditNamed(window, "eReady")->setText(QStringLiteral("status?"));
 }
 
 inline Outcome Observe(TfGen& window) {
   if (!window.isVisible()) return Outcome::Closed;
-  const QString ed = window.eEd->text();
-  const QString e0 = window.eE0->text();
-  const QString ready = window.eReady->text();
+  const QString ed = EditNamed(window, "eEd")->text();
+  const QString e0 = EditNamed(window, "eE0")->text();
+  const QString ready = EditNamed(window, "eReady")->text();
   const QString readyText = QString::fromUtf8("Готов ...");
   if (ed == QLatin1String("ed?") && e0 == QLatin1String("e0?") && ready == QLatin1String("status?"))
     return Outcome::Nothing;

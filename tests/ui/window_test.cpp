@@ -14,10 +14,16 @@
 #include <QSet>
 #include <memory>
 
+#include "tests/ui/named_control.hpp"
 #include "tests/ui/window_fixture.hpp"
 #include "ui/font.hpp"
 #include "ui/icon.hpp"
 #include "ui/layout.hpp"
+
+using korvalt::test::ButtonNamed;
+using korvalt::test::EditNamed;
+using korvalt::test::GroupNamed;
+using korvalt::test::LabelNamed;
 
 using korvalt::test::ClickOn;
 using korvalt::test::Key;
@@ -158,7 +164,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
 
   void noTwoControlsOverlap() {
     TfGen& w = *window_;
-    const QList<QWidget*> parents = {&w, w.GroupBox1, w.GroupBox2};
+    const QList<QWidget*> parents = {&w, GroupNamed(w, "GroupBox1"), GroupNamed(w, "GroupBox2")};
     for (QWidget* parent : parents) {
       const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
       for (qsizetype i = 0; i < children.size(); ++i) {
@@ -181,8 +187,8 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QList<QWidget*> all = w.findChildren<QWidget*>();
     all << &w;
     for (QWidget* widget : all) {
-      if (widget->parentWidget() != &w && widget->parentWidget() != w.GroupBox1 &&
-          widget->parentWidget() != w.GroupBox2 && widget != &w)
+      if (widget->parentWidget() != &w && widget->parentWidget() != GroupNamed(w, "GroupBox1") &&
+          widget->parentWidget() != GroupNamed(w, "GroupBox2") && widget != &w)
         continue;  // the inner parts of the standard controls
       const QFontInfo info(widget->font());
       QCOMPARE(info.family(), QStringLiteral("DejaVu Sans"));
@@ -191,44 +197,44 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       QVERIFY(!info.italic());
       QCOMPARE(QFontMetrics(widget->font()).height(), 13);
     }
-    const std::pair<QLabel*, QColor> coloured[] = {{w.Label8, QColor(0, 0, 255)},
-                                                   {w.Label10, QColor(0, 0, 255)},
-                                                   {w.Label9, QColor(128, 0, 0)}};
+    const std::pair<QLabel*, QColor> coloured[] = {{LabelNamed(w, "Label8"), QColor(0, 0, 255)},
+                                                   {LabelNamed(w, "Label10"), QColor(0, 0, 255)},
+                                                   {LabelNamed(w, "Label9"), QColor(128, 0, 0)}};
     for (const auto& [label, colour] : coloured) {
       QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), colour);
       QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::WindowText), colour);
       QVERIFY(label->alignment() & Qt::AlignHCenter);
     }
-    QCOMPARE(w.Label1->palette().color(QPalette::WindowText),
+    QCOMPARE(LabelNamed(w, "Label1")->palette().color(QPalette::WindowText),
              w.palette().color(QPalette::WindowText));
-    QVERIFY(w.Label1->alignment() & Qt::AlignLeft);
+    QVERIFY(LabelNamed(w, "Label1")->alignment() & Qt::AlignLeft);
   }
 
   void textsAndFocusPolicies() {
     TfGen& w = *window_;
     const std::pair<QWidget*, const char*> texts[] = {
-        {w.Label8, "Расчет выходного напряжения n - полюсного низкооборотного"},
-        {w.Label10, "электрогенератора на постоянных магнитах"},
-        {w.Label1, "Число полюсов n"},
-        {w.Label2, "Площадь полюса S, кв. м"},
-        {w.Label4, "Число витков катушки N"},
-        {w.Label3, "Макс. индукция в зазоре B0, Тл"},
-        {w.Label5, "Частота вращения f, об./сек"},
-        {w.Label6, "Действ. значение, В"},
-        {w.Label7, "Амплитуда, В"},
-        {w.eM, "6"},
-        {w.eS, "0.0003"},
-        {w.eN, "500"},
-        {w.eB0, "0.25"},
-        {w.ef, "1"},
-        {w.eEd, ""},
-        {w.eE0, ""},
-        {w.eReady, "Готов ..."},
-        {w.bProcess, "Расчет"},
-        {w.bClear, "Очистить"},
-        {w.bbExit, "Выход"},
-        {w.GroupBox1, "Параметры генератора:"},
-        {w.GroupBox2, "Выходное напряжение:"}};
+        {LabelNamed(w, "Label8"), "Расчет выходного напряжения n - полюсного низкооборотного"},
+        {LabelNamed(w, "Label10"), "электрогенератора на постоянных магнитах"},
+        {LabelNamed(w, "Label1"), "Число полюсов n"},
+        {LabelNamed(w, "Label2"), "Площадь полюса S, кв. м"},
+        {LabelNamed(w, "Label4"), "Число витков катушки N"},
+        {LabelNamed(w, "Label3"), "Макс. индукция в зазоре B0, Тл"},
+        {LabelNamed(w, "Label5"), "Частота вращения f, об./сек"},
+        {LabelNamed(w, "Label6"), "Действ. значение, В"},
+        {LabelNamed(w, "Label7"), "Амплитуда, В"},
+        {EditNamed(w, "eM"), "6"},
+        {EditNamed(w, "eS"), "0.0003"},
+        {EditNamed(w, "eN"), "500"},
+        {EditNamed(w, "eB0"), "0.25"},
+        {EditNamed(w, "ef"), "1"},
+        {EditNamed(w, "eEd"), ""},
+        {EditNamed(w, "eE0"), ""},
+        {EditNamed(w, "eReady"), "Готов ..."},
+        {ButtonNamed(w, "bProcess"), "Расчет"},
+        {ButtonNamed(w, "bClear"), "Очистить"},
+        {ButtonNamed(w, "bbExit"), "Выход"},
+        {GroupNamed(w, "GroupBox1"), "Параметры генератора:"},
+        {GroupNamed(w, "GroupBox2"), "Выходное напряжение:"}};
     for (const auto& [widget, text] : texts) {
       QString actual;
       if (auto* l = qobject_cast<QLabel*>(widget))
@@ -243,28 +249,30 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       QVERIFY(!actual.contains(QLatin1Char('&')));
     }
     // The credit line names the developers in one Russian line.
-    QVERIFY(w.Label9->text().contains(U("Разработчики")));
-    QVERIFY(!w.Label9->text().contains(QLatin1Char('\n')));
-    QVERIFY(!w.Label9->text().contains(QLatin1Char('@')));
+    QVERIFY(LabelNamed(w, "Label9")->text().contains(U("Разработчики")));
+    QVERIFY(!LabelNamed(w, "Label9")->text().contains(QLatin1Char('\n')));
+    QVERIFY(!LabelNamed(w, "Label9")->text().contains(QLatin1Char('@')));
 
     for (QLineEdit* e : korvalt::test::Boxes(w)) {
       QVERIFY(!e->isReadOnly());
       QVERIFY(e->focusPolicy() & Qt::TabFocus);
       QVERIFY(e->focusPolicy() & Qt::ClickFocus);
     }
-    for (QWidget* nofocus : {static_cast<QWidget*>(w.GroupBox1), static_cast<QWidget*>(w.GroupBox2),
-                             static_cast<QWidget*>(w.Label1), static_cast<QWidget*>(w.Label9)})
+    for (QWidget* nofocus : {static_cast<QWidget*>(GroupNamed(w, "GroupBox1")),
+                             static_cast<QWidget*>(GroupNamed(w, "GroupBox2")),
+                             static_cast<QWidget*>(LabelNamed(w, "Label1")),
+                             static_cast<QWidget*>(LabelNamed(w, "Label9"))})
       QCOMPARE(nofocus->focusPolicy(), Qt::NoFocus);
-    QVERIFY(w.bProcess->isDefault());
-    QVERIFY(!w.bClear->isDefault() && !w.bbExit->isDefault());
+    QVERIFY(ButtonNamed(w, "bProcess")->isDefault());
+    QVERIFY(!ButtonNamed(w, "bClear")->isDefault() && !ButtonNamed(w, "bbExit")->isDefault());
     for (QPushButton* b : korvalt::test::Buttons(w)) QVERIFY(b->autoDefault());
     // The Exit glyph is the program's own 18 x 18 door, drawn at its size.
-    QCOMPARE(w.bbExit->iconSize(), QSize(18, 18));
-    const QImage door = w.bbExit->icon().pixmap(QSize(18, 18)).toImage();
+    QCOMPARE(ButtonNamed(w, "bbExit")->iconSize(), QSize(18, 18));
+    const QImage door = ButtonNamed(w, "bbExit")->icon().pixmap(QSize(18, 18)).toImage();
     QCOMPARE(door.size(), QSize(18, 18));
     QCOMPARE(door.pixelColor(3, 1), QColor(Qt::black));
     QCOMPARE(door.pixelColor(0, 0).alpha(), 0);
-    QVERIFY(w.bProcess->icon().isNull());
+    QVERIFY(ButtonNamed(w, "bProcess")->icon().isNull());
   }
 
   void accessibleNames_data() {
@@ -303,49 +311,6 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window_.get());
     QVERIFY(iface);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Korvalt V1.0"));
-  }
-
-  // 32 x 32, a 16-colour palette, every pixel opaque; a black border around
-  // light grey, the generator's circle and leads in black.
-  void icon() {
-    const QImage image = korvalt::KorvaltIconImage();
-    QCOMPARE(image.size(), QSize(32, 32));
-    QCOMPARE(image.colorCount(), 16);
-    QVERIFY(!image.hasAlphaChannel());
-    const QRgb black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192);
-    QSet<QRgb> used;
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const QRgb p = image.pixel(x, y);
-        QCOMPARE(qAlpha(p), 255);
-        used.insert(p);
-        const bool border = x == 0 || y == 0 || x == 31 || y == 31;
-        if (border) QCOMPARE(p, black);
-      }
-    QCOMPARE(used, (QSet<QRgb>{black, grey}));
-    QCOMPARE(image.pixel(1, 1), grey);
-    // The circle: 17 pixels across, rows 8..24 on the middle column.
-    int top = -1, bottom = -1;
-    for (int y = 1; y < 31; ++y) {
-      const bool dark = image.pixel(16, y) == black;
-      if (dark && top < 0) top = y;
-      if (dark) bottom = y;
-    }
-    // The leads run 3 pixels beyond the circle on either side.
-    QCOMPARE(top, 5);
-    QCOMPARE(bottom, 27);
-    int left = -1, right = -1;
-    for (int x = 1; x < 31; ++x)
-      if (image.pixel(x, 16) == black) {
-        if (left < 0) left = x;
-        right = x;
-      }
-    QCOMPARE(right - left + 1, 17);
-
-    const QIcon icon = korvalt::KorvaltIcon();
-    QVERIFY(!icon.isNull());
-    QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
-             image.convertToFormat(QImage::Format_RGB32));
   }
 
   // Each group box: the top edge of its frame runs through the middle of
@@ -415,8 +380,8 @@ class WindowTest : public korvalt::test::ShownWindowTest {
   // The error box's button keeps its caption "OK".
   void contextMenuIsRussian() {
     TfGen& w = *window_;
-    ClickOn(w, w.eM);
-    w.eM->selectAll();
+    ClickOn(w, EditNamed(w, "eM"));
+    EditNamed(w, "eM")->selectAll();
     QStringList texts;
     int selectionShown = -1;
     QTimer poll;
@@ -426,8 +391,8 @@ class WindowTest : public korvalt::test::ShownWindowTest {
       for (const QAction* a : menu->actions())
         if (!a->isSeparator()) texts << a->text();
       // The menu works on the selection, which stays on show meanwhile.
-      const QImage box = w.eM->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      const QRgb highlight = w.eM->palette().color(QPalette::Highlight).rgb();
+      const QImage box = EditNamed(w, "eM")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb highlight = EditNamed(w, "eM")->palette().color(QPalette::Highlight).rgb();
       selectionShown = 0;
       for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x) selectionShown += box.pixel(x, y) == highlight;
@@ -435,7 +400,7 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     });
     poll.start(5);
     QTest::mouseClick(korvalt::test::Handle(w), Qt::RightButton, Qt::NoModifier,
-                      w.eM->mapTo(&w, w.eM->rect().center()));
+                      EditNamed(w, "eM")->mapTo(&w, EditNamed(w, "eM")->rect().center()));
     QTRY_VERIFY(!texts.isEmpty());
     poll.stop();
     QCOMPARE(texts.size(), 7);  // undo, redo, cut, copy, paste, delete, select all
@@ -456,61 +421,95 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     QTest::qWait(20);
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(w.eM->selectedText(), QStringLiteral("6"));
+    QCOMPARE(EditNamed(w, "eM")->selectedText(), QStringLiteral("6"));
 
     QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
   }
 
-  // A hand-drawn 16 x 16 picture for title bars besides the 32 x 32 one:
-  // the same symbol, the same colours.
-  void smallIcon() {
-    const QImage image = korvalt::KorvaltSmallIconImage();
-    QCOMPARE(image.size(), QSize(16, 16));
+  // The program's two pictures: 32 x 32, and a hand-drawn 16 x 16 for title
+  // bars (the same symbol, not the large one shrunk). Each has a 16-colour
+  // palette, every pixel opaque, a black border around light grey, the
+  // generator's circle in black with a lead above and below it on the middle
+  // column, and one period of a sine inside the circle, clear of its sides.
+  // The icon, the window's too, offers both sizes.
+  void icons_data() {
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("circle");      // dark pixels across the middle row, first to last
+    QTest::addColumn<int>("leadTop");     // first dark pixel on the middle column
+    QTest::addColumn<int>("circleTop");   // first row inside the circle's outline there
+    QTest::addColumn<int>("circleEnd");   // one past the last
+    QTest::addColumn<int>("leadBottom");  // last dark pixel on the middle column
+    // image, then size, circle, leadTop, circleTop, circleEnd, leadBottom
+    QTest::newRow("32") << korvalt::KorvaltIconImage() << 32 << 17 << 5 << 9 << 24 << 27;
+    QTest::newRow("16") << korvalt::KorvaltSmallIconImage() << 16 << 9 << 2 << 5 << 12 << 14;
+  }
+  void icons() {
+    QFETCH(QImage, image);
+    QFETCH(int, size);
+    QFETCH(int, circle);
+    QFETCH(int, leadTop);
+    QFETCH(int, circleTop);
+    QFETCH(int, circleEnd);
+    QFETCH(int, leadBottom);
+    QCOMPARE(image.size(), QSize(size, size));
     QCOMPARE(image.colorCount(), 16);
     QVERIFY(!image.hasAlphaChannel());
     const QRgb black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192);
+    const int last = size - 1, middle = size / 2;
     QSet<QRgb> used;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        used.insert(image.pixel(x, y));
-        if (x == 0 || y == 0 || x == 15 || y == 15) QCOMPARE(image.pixel(x, y), black);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QRgb p = image.pixel(x, y);
+        QCOMPARE(qAlpha(p), 255);
+        used.insert(p);
+        if (x == 0 || y == 0 || x == last || y == last) QCOMPARE(p, black);
       }
     QCOMPARE(used, (QSet<QRgb>{black, grey}));
-    // The circle, 9 pixels across on the middle row, with a lead above and
-    // below it on the middle column, clear of the border on top.
+    QCOMPARE(image.pixel(1, 1), grey);
+    // The circle across the middle row.
     int left = -1, right = -1;
-    for (int x = 1; x < 15; ++x)
-      if (image.pixel(x, 8) == black) {
+    for (int x = 1; x < last; ++x)
+      if (image.pixel(x, middle) == black) {
         if (left < 0) left = x;
         right = x;
       }
-    QCOMPARE(right - left + 1, 9);
-    QCOMPARE(image.pixel(8, 1), grey);
-    for (int y = 2; y < 15; ++y) {
-      const bool insideCircle = y > 4 && y < 12;
-      if (!insideCircle) QVERIFY2(image.pixel(8, y) == black, qPrintable(QString::number(y)));
+    QCOMPARE(right - left + 1, circle);
+    // The leads on the middle column: unbroken from their ends to the
+    // circle, clear of the border on top.
+    int top = -1, bottom = -1;
+    for (int y = 1; y < last; ++y) {
+      const bool dark = image.pixel(middle, y) == black;
+      if (dark && top < 0) top = y;
+      if (dark) bottom = y;
     }
-    // One period of a sine inside the circle, clear of it: dark pixels
-    // above and below the middle row, none next to the circle's sides.
+    QCOMPARE(top, leadTop);
+    QCOMPARE(bottom, leadBottom);
+    QCOMPARE(image.pixel(middle, 1), grey);
+    for (int y = leadTop; y <= leadBottom; ++y) {
+      const bool insideCircle = y >= circleTop && y < circleEnd;
+      if (!insideCircle) QVERIFY2(image.pixel(middle, y) == black, qPrintable(QString::number(y)));
+    }
+    // The sine: dark pixels above and below the middle row, none next to
+    // the circle's sides.
     bool above = false, below = false;
     for (int x = left + 1; x < right; ++x) {
-      above = above || image.pixel(x, 7) == black;
-      below = below || image.pixel(x, 9) == black;
+      above = above || image.pixel(x, middle - 1) == black;
+      below = below || image.pixel(x, middle + 1) == black;
     }
     QVERIFY(above && below);
-    for (int y = 6; y <= 10; ++y) {
+    for (int y = middle - 2; y <= middle + 2; ++y) {
       QCOMPARE(image.pixel(left + 1, y), grey);
       QCOMPARE(image.pixel(right - 1, y), grey);
     }
 
-    // The window offers both, and the small one is this picture, not the
-    // large one shrunk.
     for (const QIcon& icon : {korvalt::KorvaltIcon(), window_->windowIcon()}) {
+      QVERIFY(!icon.isNull());
       const QList<QSize> sizes = icon.availableSizes();
       QVERIFY(sizes.contains(QSize(16, 16)));
       QVERIFY(sizes.contains(QSize(32, 32)));
-      QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32),
+      QCOMPARE(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_RGB32),
                image.convertToFormat(QImage::Format_RGB32));
     }
   }
@@ -537,21 +536,26 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     TfGen& w = *window_;
     const QList<QLineEdit*> in = korvalt::test::ParameterBoxes(w);
     for (int i = 0; i < 5; ++i) in[i]->setText(inputs[i]);
-    w.eEd->setText(QStringLiteral("typed"));
+    EditNamed(w, "eEd")->setText(QStringLiteral("typed"));
 
-    ClickOn(w, w.bProcess);
-    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}), outputs);
+    ClickOn(w, ButtonNamed(w, "bProcess"));
+    QCOMPARE((QStringList{EditNamed(w, "eEd")->text(), EditNamed(w, "eE0")->text(),
+                          EditNamed(w, "eReady")->text()}),
+             outputs);
     for (int i = 0; i < 5; ++i) QCOMPARE(in[i]->text(), inputs[i]);
 
-    ClickOn(w, w.bClear);
-    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}),
+    ClickOn(w, ButtonNamed(w, "bClear"));
+    QCOMPARE((QStringList{EditNamed(w, "eEd")->text(), EditNamed(w, "eE0")->text(),
+                          EditNamed(w, "eReady")->text()}),
              (QStringList{"", "", U("Готов ...")}));
     for (int i = 0; i < 5; ++i) QCOMPARE(in[i]->text(), inputs[i]);
 
     // Enter from an input box runs the same command again.
-    ClickOn(w, w.eN);
+    ClickOn(w, EditNamed(w, "eN"));
     Key(w, Qt::Key_Return);
-    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}), outputs);
+    QCOMPARE((QStringList{EditNamed(w, "eEd")->text(), EditNamed(w, "eE0")->text(),
+                          EditNamed(w, "eReady")->text()}),
+             outputs);
     QCOMPARE(ReportedErrors::count, 0);
   }
 
@@ -583,12 +587,12 @@ class WindowTest : public korvalt::test::ShownWindowTest {
     const QList<QLineEdit*> in = korvalt::test::ParameterBoxes(w);
     for (int i = 0; i < 5; ++i)
       if (box < 0 || box == i) in[i]->setText(text);
-    w.eEd->setText(QStringLiteral("old Ed"));
-    w.eE0->setText(QStringLiteral("old E0"));
-    w.eReady->setText(QStringLiteral("old status"));
+    EditNamed(w, "eEd")->setText(QStringLiteral("old Ed"));
+    EditNamed(w, "eE0")->setText(QStringLiteral("old E0"));
+    EditNamed(w, "eReady")->setText(QStringLiteral("old status"));
     const QStringList before = Texts(w);
 
-    ClickOn(w, w.bProcess);
+    ClickOn(w, ButtonNamed(w, "bProcess"));
     QCOMPARE(ReportedErrors::count, 1);
     QCOMPARE(QByteArray::fromStdString(ReportedErrors::className), errorClass);
     if (!message.isEmpty()) QCOMPARE(QByteArray::fromStdString(ReportedErrors::message), message);
@@ -596,19 +600,20 @@ class WindowTest : public korvalt::test::ShownWindowTest {
 
     // The window goes on working.
     QVERIFY(w.isVisible());
-    ClickOn(w, w.bClear);
-    QCOMPARE(w.eReady->text(), U("Готов ..."));
+    ClickOn(w, ButtonNamed(w, "bClear"));
+    QCOMPARE(EditNamed(w, "eReady")->text(), U("Готов ..."));
   }
 
   void typedResultsAreOverwritten() {
     TfGen& w = *window_;
-    for (QLineEdit* e : {w.eEd, w.eE0, w.eReady}) {
+    for (QLineEdit* e : {EditNamed(w, "eEd"), EditNamed(w, "eE0"), EditNamed(w, "eReady")}) {
       ClickOn(w, e);
       QTest::keyClicks(e, QStringLiteral("zz"));
       QVERIFY(e->text().endsWith(QLatin1String("zz")));
     }
-    ClickOn(w, w.bProcess);
-    QCOMPARE((QStringList{w.eEd->text(), w.eE0->text(), w.eReady->text()}),
+    ClickOn(w, ButtonNamed(w, "bProcess"));
+    QCOMPARE((QStringList{EditNamed(w, "eEd")->text(), EditNamed(w, "eE0")->text(),
+                          EditNamed(w, "eReady")->text()}),
              (QStringList{"1.909", "2.7", U("Готов ...")}));
   }
 };

@@ -7,8 +7,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <set>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "ui/layout.hpp"
 #include "tests/win32/ink.hpp"
@@ -23,13 +24,16 @@ bool TakesFocus(ControlKind k) {
   return k == ControlKind::Edit || k == ControlKind::Button || k == ControlKind::GlyphButton;
 }
 
-TEST(ControlTable, TabOrderHoldsEveryFocusableControlOnce) {
-  std::set<Control> inOrder(TabOrder().begin(), TabOrder().end());
-  EXPECT_EQ(inOrder.size(), kTabStopCount);
-  for (std::size_t i = 0; i < kControlCount; ++i) {
-    const auto c = static_cast<Control>(i);
-    EXPECT_EQ(inOrder.count(c) == 1, TakesFocus(RowOf(c).kind)) << DesignLayout()[c].name;
-  }
+// The order Tab walks, as a user meets it: the buttons first (Calculate holds
+// the focus when the window opens), then the parameter boxes top to bottom,
+// the results, the status box. The build checks only that the tab indices
+// are each used once; a swapped pair of them fails here.
+TEST(ControlTable, TabOrderIsButtonsThenParametersThenResults) {
+  const std::string_view expected[] = {"bProcess", "bClear", "bbExit", "eM",  "eS",    "eN",
+                                       "eB0",      "ef",     "eEd",    "eE0", "eReady"};
+  ASSERT_EQ(std::size(expected), TabOrder().size());
+  for (std::size_t i = 0; i < TabOrder().size(); ++i)
+    EXPECT_EQ(RowOf(TabOrder()[i]).name, expected[i]) << "tab stop " << i;
 }
 
 TEST(ControlTable, KindsMatchTheNamesOfTheLayout) {
@@ -101,7 +105,7 @@ class MainWindow : public ::testing::Test {
 // A fixed border: it can be minimised and closed but neither maximised nor
 // resized.
 TEST_F(MainWindow, HasMinimiseBoxOnlyAndAFixedBorder) {
-  const auto style = static_cast<DWORD>(GetWindowLongW(window_.Handle(), GWL_STYLE));
+  const auto style = static_cast<DWORD>(GetWindowLongW(window_.Window(), GWL_STYLE));
   for (DWORD wanted : {DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{WS_MINIMIZEBOX}})
     EXPECT_EQ(style & wanted, wanted) << std::hex << style;
   for (DWORD unwanted : {DWORD{WS_MAXIMIZEBOX}, DWORD{WS_THICKFRAME}, DWORD{WS_MAXIMIZE}})
@@ -110,7 +114,7 @@ TEST_F(MainWindow, HasMinimiseBoxOnlyAndAFixedBorder) {
 
 TEST_F(MainWindow, CaptionAndEveryControlComeFromTheTable) {
   wchar_t text[256] = {};
-  GetWindowTextW(window_.Handle(), text, 256);
+  GetWindowTextW(window_.Window(), text, 256);
   EXPECT_EQ(Narrow(text), kWindowCaption);
   for (const ControlRow& row : DesignLayout().controls) {
     HWND control = window_.ControlHandle(row.id);
@@ -131,7 +135,7 @@ TEST_F(MainWindow, TabWalkFollowsTheTable) {
   const auto& order = TabOrder();
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Control next = order[(i + 1) % order.size()];
-    HWND got = GetNextDlgTabItem(window_.Handle(), window_.ControlHandle(order[i]), FALSE);
+    HWND got = GetNextDlgTabItem(window_.Window(), window_.ControlHandle(order[i]), FALSE);
     EXPECT_EQ(got, window_.ControlHandle(next))
         << RowOf(order[i]).name << " -> " << RowOf(next).name;
   }

@@ -79,7 +79,7 @@ TEST(Paste, KeepsTheTextUpToTheFirstLineBreakOrNul) {
   };
   for (const auto& c : cases) {
     window.bClearClick();
-    SetClipboard(window.Handle(), c.pasted);
+    SetClipboard(window.Window(), c.pasted);
     SendMessageW(f, EM_SETSEL, 0, -1);
     SendMessageW(f, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(f), c.kept) << Narrow(c.pasted);
