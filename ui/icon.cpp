@@ -2,17 +2,13 @@
 
 #include <QPixmap>
 
+#include "ui/pixel_art.hpp"
+
 namespace korvalt {
 
-namespace {
-#include "ui/icons/exit_door.xpm"
-#include "ui/icons/korvalt.xpm"
-#include "ui/icons/korvalt16.xpm"
-}  // namespace
+QImage KorvaltIconImage() { return QImage(PixelArtRows(PixelArt::Icon)); }
 
-QImage KorvaltIconImage() { return QImage(korvalt_xpm); }
-
-QImage KorvaltSmallIconImage() { return QImage(korvalt16_xpm); }
+QImage KorvaltSmallIconImage() { return QImage(PixelArtRows(PixelArt::SmallIcon)); }
 
 QIcon KorvaltIcon() {
   QIcon icon;
@@ -21,7 +17,7 @@ QIcon KorvaltIcon() {
   return icon;
 }
 
-QImage ExitGlyphImage() { return QImage(door_xpm); }
+QImage ExitGlyphImage() { return QImage(PixelArtRows(PixelArt::ExitDoor)); }
 
 QIcon ExitGlyph() { return QIcon(QPixmap::fromImage(ExitGlyphImage())); }
 

@@ -21,11 +21,12 @@
 #include <string_view>
 
 #include "ui/layout.hpp"
+#include "ui/pixel_art.hpp"
 
 namespace {
 
 // The Exit button's glyph, the same pixel art as the desktop editions'.
-#include "ui/icons/exit_door.xpm"
+const char* const* const door_xpm = korvalt::PixelArtRows(korvalt::PixelArt::ExitDoor);
 
 using korvalt::Control;
 using korvalt::ControlKind;

@@ -1,12 +1,13 @@
 // Build-time helper of the Windows edition: turns the program's pixel art
-// (the XPM pictures of ui/icons) into Windows resource files. Runs on the
-// build machine; plain C++ without any library.
+// (ui/pixel_art.hpp, compiled in with it) into Windows resource files. Runs
+// on the build machine; plain C++ without any library. PICTURE is icon,
+// small-icon or exit-door.
 //
-//   xpm_to_win icon PICTURE32.xpm PICTURE16.xpm OUT.ico
+//   xpm_to_win icon PICTURE32 PICTURE16 OUT.ico
 //       A 16-colour icon with the two pictures as its 32 x 32 and 16 x 16
 //       images. No pixel is transparent.
 //
-//   xpm_to_win glyph PICTURE.xpm OUT.bmp
+//   xpm_to_win glyph PICTURE OUT.bmp
 //       A 24-bit bitmap holding two images side by side: the picture, and
 //       its disabled form (dark pixels grey, the rest transparent). The
 //       transparent pixels ("None") are magenta, the bitmap's mask colour.
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "ui/pixel_art.hpp"
 
 namespace {
 
@@ -39,39 +42,24 @@ struct Picture {
   std::exit(1);
 }
 
-// The quoted strings of an XPM file, in order.
-std::vector<std::string> QuotedStrings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot read " + path);
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
-  std::vector<std::string> strings;
-  bool inComment = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (inComment) {
-      if (text.compare(i, 2, "*/") == 0) {
-        inComment = false;
-        ++i;
-      }
-      continue;
-    }
-    if (text.compare(i, 2, "/*") == 0) {
-      inComment = true;
-      ++i;
-      continue;
-    }
-    if (text[i] != '"') continue;
-    const std::size_t end = text.find('"', i + 1);
-    if (end == std::string::npos) Fail("unterminated string in " + path);
-    strings.push_back(text.substr(i + 1, end - i - 1));
-    i = end;
+// The rows of the pixel art named `name`.
+std::vector<std::string> XpmRows(const std::string& name) {
+  using korvalt::PixelArt;
+  const char* const* rows = nullptr;
+  if (name == "icon") rows = korvalt::PixelArtRows(PixelArt::Icon);
+  if (name == "small-icon") rows = korvalt::PixelArtRows(PixelArt::SmallIcon);
+  if (name == "exit-door") rows = korvalt::PixelArtRows(PixelArt::ExitDoor);
+  if (rows == nullptr) Fail("no picture named " + name);
+  int width = 0, height = 0, colours = 0;
+  if (std::sscanf(rows[0], "%d %d %d", &width, &height, &colours) != 3 || height <= 0 ||
+      colours <= 0) {
+    Fail("unsupported XPM header in " + name);
   }
-  return strings;
+  return std::vector<std::string>(rows, rows + 1 + colours + height);
 }
 
 Picture LoadXpm(const std::string& path) {
-  const std::vector<std::string> s = QuotedStrings(path);
+  const std::vector<std::string> s = XpmRows(path);
   if (s.empty()) Fail("no XPM header in " + path);
   int colours = 0, charsPerPixel = 0;
   Picture p;
@@ -247,7 +235,7 @@ int main(int argc, char** argv) {
   } else if (mode == "glyph" && argc == 4) {
     WriteGlyph(LoadXpm(argv[2]), argv[3]);
   } else {
-    Fail("usage: xpm_to_win icon PICTURE32.xpm PICTURE16.xpm OUT.ico | glyph PICTURE.xpm OUT.bmp");
+    Fail("usage: xpm_to_win icon PICTURE32 PICTURE16 OUT.ico | glyph PICTURE OUT.bmp");
   }
   return 0;
 }
