@@ -58,6 +58,8 @@ x_test_cleanup() {
 wait_for() {
   local seconds=$1 what=$2
   shift 2
+  # An emulated program (qemu-user) runs several times slower.
+  [ -z "${KORVALT_EMULATED:-}" ] || seconds=$((seconds * 4))
   local deadline=$((SECONDS + seconds))
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || "${x_test_timeout:-fail}" "timed out waiting for $what"
