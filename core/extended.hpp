@@ -34,11 +34,4 @@ class Extended {
   std::uint64_t signExponent_ = 0;  // the 16 bits of ExtendedBits::signExponent
 };
 
-constexpr ExtendedBits BitsOf(Extended value) noexcept { return value.Bits(); }
-constexpr Extended FromBits(ExtendedBits bits) noexcept { return Extended(bits); }
-constexpr Extended FromBits(std::uint64_t significand, std::uint16_t signExponent) noexcept {
-  return Extended(significand, signExponent);
-}
-constexpr bool SameBits(Extended a, Extended b) noexcept { return a == b; }
-
 }  // namespace korvalt

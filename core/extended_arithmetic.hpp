@@ -52,7 +52,6 @@ struct Rounded {
 };
 
 inline constexpr Extended kDefaultNaN{0xC000000000000000u, 0xFFFF};
-inline constexpr Extended kPositiveInfinity{ExtendedBits::kIntegerBit, 0x7FFF};
 
 namespace extended_detail {
 

@@ -16,8 +16,6 @@
 
 namespace korvalt::testing {
 
-using ::korvalt::BitsOf;
-
 // "%La" and the raw bits, for failure messages.
 inline std::string Describe(long double v) {
   char buf[64];
