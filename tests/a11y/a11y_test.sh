@@ -61,8 +61,7 @@ wait_for 10 "the accessibility bus" a11y_bus_ready
 LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" 2>"$work/stderr" &
 program=$!
 pids+=("$program")
-active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "Korvalt V1.0" ]; }
-wait_for 15 "the main window to be active" active_is
+wait_for 15 "the main window to be active" active_is "Korvalt V1.0"
 
 /usr/bin/python3 "$here/a11y_check.py" "$program" || fail "the AT-SPI checks failed"
 

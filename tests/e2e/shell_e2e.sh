@@ -40,13 +40,6 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 x_session_start "$work" "${screen_w}x${screen_h}x24" || fatal "no X server with openbox"
 
 main_title="Korvalt V1.0"
-active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "$1" ]; }
-
-exited() {
-  local stat
-  stat=$(cat "/proc/$program/stat" 2>/dev/null) || return 0
-  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
-}
 
 # start [VAR=VALUE...] [-- ARGUMENTS...]: runs the program with ENV and the
 # ARGUMENTS and waits for its window to be active; sets program and window.
@@ -61,9 +54,25 @@ start() {
   window=$(xdotool getactivewindow)
 }
 
-stop() {  # closes the window; the program ends with exit code 0
+# What a program that does not end is doing: whether its window is still
+# there, and where each of its threads waits.
+hung_state() {
+  local task
+  echo "window $window $(xwininfo -id "$window" >/dev/null 2>&1 && echo "still exists" || echo "is gone");" \
+    "active window: '$(active_name)'"
+  for task in /proc/"$program"/task/*; do
+    echo "thread ${task##*/} ($(cat "$task/comm" 2>/dev/null)): state $(awk '{ print $3 }' "$task/stat" 2>/dev/null)," \
+      "waits in $(cat "$task/wchan" 2>/dev/null), syscall $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+  done
+}
+
+fatal_hung() { fatal "$1; $(hung_state)"; }
+
+# stop WHAT: closes the window with Alt+F4; the program ends with exit code 0.
+# WHAT names the start in the report of a program that does not end.
+stop() {
   xdotool key --clearmodifiers alt+F4
-  wait_for 10 "the program to end" exited
+  x_test_timeout=fatal_hung wait_for 10 "the program to end after Alt+F4 ($1)" exited
   local rc=0
   wait "$program" || rc=$?
   [ "$rc" -eq 0 ] || fail "exit code after Alt+F4: $rc"
@@ -187,12 +196,12 @@ sleep 0.2
 moved_to=$(frame_of)
 sleep 1
 [ "$(frame_of)" = "$moved_to" ] || fail "the moved window did not stay at $moved_to: $(frame_of)"
-stop
+stop "plain start"
 
 start
 plain=$(pixels)
 wm_class=$(xprop -id "$window" WM_CLASS)
-stop
+stop "the pixels"
 
 # --- the command line changes nothing ---------------------------------------
 mkdir "$work/plugins"
@@ -203,7 +212,7 @@ start -- -reverse -style windows -qwindowtitle Other -platform offscreen \
   fail "WM_CLASS with arguments: $(xprop -id "$window" WM_CLASS), without: $wm_class"
 expect_centred "start with arguments"
 [ "$(pixels)" = "$plain" ] || fail "the window with arguments looks different from the plain one"
-stop
+stop "arguments"
 [ ! -s "$work/stderr" ] || fail "standard error with arguments: $(cat "$work/stderr")"
 
 # --- no session bus at all ------------------------------------------------------
@@ -218,7 +227,7 @@ x_test_at_exit() {  # a bus launched for the program is ended with the test
 saved_bus=$DBUS_SESSION_BUS_ADDRESS
 unset DBUS_SESSION_BUS_ADDRESS
 start
-stop
+stop "no session bus"
 export DBUS_SESSION_BUS_ADDRESS=$saved_bus
 buses=$(launched_buses)
 [ -z "$buses" ] || fail "without a session bus the program launched one (dbus-daemon $buses)"
@@ -255,7 +264,7 @@ fi
 # --- a Wayland session: the window still opens on X11 and is centred ---------
 start XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=korvalt-no-compositor
 expect_centred "Wayland session"
-stop
+stop "Wayland session"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "shell e2e: all checks passed"

@@ -103,8 +103,18 @@ x_session_stop() {
 }
 
 # --- driving the program and reading it back ---------------------------------
-# The name of the active window, and whether it is $1.
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+# The name of the active window, and whether it is $1. A window counts as
+# active once it also holds the input focus: openbox leaves
+# _NET_ACTIVE_WINDOW naming a window that has closed, and the X server may
+# give the next program's window the very same id, so the property alone
+# can name a window that openbox has not yet managed, and keys sent to it
+# then reach nobody.
+active_name() {
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null) &&
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$active" ] &&
+    xdotool getwindowname "$active" 2>/dev/null || true
+}
 active_is() { [ "$(active_name)" = "$1" ]; }
 
 # key KEYS...: real key presses, with no modifier left held down.
