@@ -27,7 +27,11 @@ awk -F, '
     printf "%-22s %-18s %12s %8s\n", "case", "contender", "median ns", "ratio"
     for (i = 1; i <= count; i++) {
       key = order[i]; m = split(substr(whos[key], 2), w, " ")
-      ours = median[key, w[1]]
+      # The rows come in the random order of the run: the base is the core
+      # contender, whichever place it has.
+      base = w[1]
+      for (j = 1; j <= m; j++) if (w[j] ~ /^(ParseDecimalText|FormatSignificant|RunCalculate)$/) base = w[j]
+      ours = median[key, base]
       for (j = 1; j <= m; j++)
         printf "%-22s %-18s %12.1f %8.2f\n", key, w[j], median[key, w[j]], median[key, w[j]] / ours
     }
