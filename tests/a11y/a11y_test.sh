@@ -77,9 +77,14 @@ fi
 # Orca runs once per user: a second one refuses to start, and --replace
 # would kill the first. Test runs side by side take turns through a lock,
 # which Orca inherits and so holds until it has ended; an Orca that runs
-# without the lock is the user's own screen reader, and is left alone.
+# without the lock is the user's own screen reader, and is left alone. An
+# Orca that has ended lets the lock go before it is reaped, and a new one
+# takes the zombie for a running Orca and stays silent: the test waits until
+# it is gone.
 exec {orca_lock}>"${TMPDIR:-/tmp}/korvalt-a11y-orca-$(id -u).lock"
 flock -w 120 "$orca_lock" || fail "another test's Orca held the lock for 2 minutes"
+ended_orca_reaped() { ! pgrep -u "$(id -u)" -r Z -x orca >/dev/null; }
+wait_for 10 "an ended Orca to be reaped" ended_orca_reaped
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
   echo "a11y: an Orca of this user is running and is not replaced: speech not checked" >&2
   if [ "${CI:-}" = true ]; then exit 1; fi
