@@ -11,6 +11,12 @@ namespace korvalt {
 namespace {
 
 constexpr int kMinPrecision = 2;
+
+// "00" "01" .. "99": two decimal digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 constexpr int kMaxPrecision = 18;
 
 constexpr int ClampPrecision(int precision) {
@@ -33,6 +39,20 @@ Extended ScaleByPowerOfTen(Extended m, int s) noexcept {
     s -= kLargestTablePower;
   }
   return Multiply(m, PowerOfTen(static_cast<unsigned>(s))).value;
+}
+
+// The p decimal digits of d < 10^p into out[0 .. p), two at a time from the
+// right: pairs from a table, the divisions by 100 done as multiplications.
+template <class Unsigned>
+void WriteDigits(Unsigned d, int p, char* out) noexcept {
+  int i = p;
+  for (; i >= 2; i -= 2) {
+    const char* pair = kDigitPairs + 2 * (d % 100);
+    out[i - 2] = pair[0];
+    out[i - 1] = pair[1];
+    d /= 100;
+  }
+  if (i == 1) out[0] = static_cast<char>('0' + d);
 }
 
 // floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
@@ -147,16 +167,9 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept 
   }
   // digits now has exactly p decimal digits; trailing zeros are dropped.
   if (digits <= UINT32_MAX) {
-    auto d = static_cast<std::uint32_t>(digits);  // 32-bit division is cheaper
-    for (int i = p - 1; i >= 0; --i) {
-      form.digits[i] = static_cast<char>('0' + d % 10);
-      d /= 10;
-    }
+    WriteDigits(static_cast<std::uint32_t>(digits), p, form.digits);  // cheaper arithmetic
   } else {
-    for (int i = p - 1; i >= 0; --i) {
-      form.digits[i] = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    }
+    WriteDigits(digits, p, form.digits);
   }
   int count = p;
   while (form.digits[count - 1] == '0') form.digits[--count] = '\0';
@@ -178,10 +191,10 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
   const int e = form.exponent;
   const char* d = form.digits;
 
-  // Written in place: P + 8 characters always suffice, and for P = 4 they
-  // fit the string's own small buffer, so nothing is allocated.
-  std::string out(static_cast<std::size_t>(p + 8), '\0');
-  char* buf = out.data();
+  // Written into a buffer on the stack and copied into the string once: P + 8
+  // characters always suffice, and for P = 4 they fit the string's own small
+  // buffer, so nothing is allocated.
+  char buf[kMaxPrecision + 8];
   int n = 0;
   if (form.negative) buf[n++] = '-';
   if (e > p || e < -3) {
@@ -217,8 +230,7 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
       for (int i = 0; i < k; ++i) buf[n++] = d[i];
     }
   }
-  out.resize(static_cast<std::size_t>(n));
-  return out;
+  return std::string(buf, static_cast<std::size_t>(n));
 }
 
 std::string FormatSignificant(Extended value, int precision) {

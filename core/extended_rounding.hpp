@@ -107,7 +107,8 @@ constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noex
 // m * 10^e for a nonzero integer m and |e| <= 27, rounded once: the same
 // bits as the x87 gives for m times or divided by the exact power 10^|e|.
 // 10^e = 5^e * 2^e, and the power of two only moves the exponent.
-constexpr RoundedValue RoundedScaleByPowerOfTen(std::uint64_t m, int e) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedScaleByPowerOfTen(std::uint64_t m,
+                                                                      int e) noexcept {
   if (e == 0) {  // a whole number: exact, only normalised
     const int z = std::countl_zero(m);
     return {m << z, -z};
