@@ -135,8 +135,10 @@ std::uint64_t EighteenDigitsScaled(Extended magnitude, int b, int* exponent) noe
   return static_cast<std::uint64_t>(ToInteger(m).value);
 }
 
-// The decimal form from the value's bits.
-DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept {
+// The decimal form from the value's bits. Inlined into both callers, so that
+// FormatSignificant makes its text in one function.
+KORVALT_ALWAYS_INLINE DecimalForm DecimalFormOfBits(const ExtendedBits& bits,
+                                                    int precision) noexcept {
   const int p = ClampPrecision(precision);
   DecimalForm form;
   // Zero and denormals, and (never passed by the program) infinities, NaNs
@@ -179,22 +181,18 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept 
   return form;
 }
 
-}  // namespace
+// The longest text: P + 8 characters for P = 18.
+constexpr int kLongestText = kMaxPrecision + 8;
 
-DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
-  return DecimalFormOfBits(value.Bits(), precision);
-}
-
-std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
-  const int p = ClampPrecision(precision);
+// The form laid out into buf, for a clamped precision p; returns the length.
+// The text is written into a buffer on the stack and copied into its string
+// once: for P = 4 it fits the string's own small buffer, so nothing is
+// allocated.
+KORVALT_ALWAYS_INLINE int LayOut(const DecimalForm& form, int p, char separator,
+                                 char (&buf)[kLongestText]) noexcept {
   const int k = form.count <= kMaxPrecision ? form.count : kMaxPrecision;
   const int e = form.exponent;
   const char* d = form.digits;
-
-  // Written into a buffer on the stack and copied into the string once: P + 8
-  // characters always suffice, and for P = 4 they fit the string's own small
-  // buffer, so nothing is allocated.
-  char buf[kMaxPrecision + 8];
   int n = 0;
   if (form.negative) buf[n++] = '-';
   if (e > p || e < -3) {
@@ -230,7 +228,24 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
       for (int i = 0; i < k; ++i) buf[n++] = d[i];
     }
   }
+  return n;
+}
+
+KORVALT_ALWAYS_INLINE std::string LaidOutText(const DecimalForm& form, int precision,
+                                              char separator) {
+  char buf[kLongestText];
+  const int n = LayOut(form, ClampPrecision(precision), separator, buf);
   return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
+  return DecimalFormOfBits(value.Bits(), precision);
+}
+
+std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
+  return LaidOutText(form, precision, separator);
 }
 
 std::string FormatSignificant(Extended value, int precision) {
@@ -240,8 +255,8 @@ std::string FormatSignificant(Extended value, int precision) {
     return bits.IsNegative() ? "-INF" : "INF";
   }
   if (bits.BiasedExponent() != 0 && !bits.IsNormal()) return "NAN";  // an unnormal
-  return LayoutDecimalForm(DecimalFormOfBits(bits, precision), precision,
-                           numberSettings.decimalSeparator);
+  return LaidOutText(DecimalFormOfBits(bits, precision), precision,
+                     numberSettings.decimalSeparator);
 }
 
 }  // namespace korvalt

@@ -303,11 +303,15 @@ std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks
 
 namespace {
 
-// Everything but the common case: the digit-by-digit conversion, and the
-// rejection. Kept out of line, so that the common texts pay for none of it.
-[[gnu::noinline]] Extended ParseRareText(std::string_view text, bool accepted,
-                                         const ScannedText& scanned) {
+// Everything but the short texts: the general scan, its common case, the
+// digit-by-digit conversion and the rejection. Kept out of line, so that the
+// short texts pay for none of it.
+[[gnu::noinline]] Extended ParseGeneralText(std::string_view text) {
+  ScannedText scanned;
+  bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
   ExtendedBits bits;
+  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]]
+    return Extended(bits);
   if (accepted) accepted = ConvertScanned(text, scanned, &bits);
   if (!accepted) RaiseConvertError(text);
   return Extended(bits);
@@ -319,11 +323,7 @@ Extended ParseDecimalText(std::string_view text) {
   ExtendedBits bits;
   if (ParseShortText(text, numberSettings.decimalSeparator, &bits)) [[likely]]
     return Extended(bits);
-  ScannedText scanned;
-  const bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
-  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]]
-    return Extended(bits);
-  return ParseRareText(text, accepted, scanned);
+  return ParseGeneralText(text);
 }
 
 }  // namespace korvalt
