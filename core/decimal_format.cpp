@@ -44,7 +44,7 @@ Extended ScaleByPowerOfTen(Extended m, int s) noexcept {
 // The p decimal digits of d < 10^p into out[0 .. p), two at a time from the
 // right: pairs from a table, the divisions by 100 done as multiplications.
 template <class Unsigned>
-void WriteDigits(Unsigned d, int p, char* out) noexcept {
+KORVALT_ALWAYS_INLINE void WriteDigits(Unsigned d, int p, char* out) noexcept {
   int i = p;
   for (; i >= 2; i -= 2) {
     const char* pair = kDigitPairs + 2 * (d % 100);
@@ -75,8 +75,8 @@ constexpr int FloorLog10OfPowerOfTwo(int b) {
 // three passes always suffice.
 constexpr int kEstimatePasses = 3;
 
-bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
-                         std::uint64_t* whole) noexcept {
+KORVALT_ALWAYS_INLINE bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
+                                               std::uint64_t* whole) noexcept {
   int e = FloorLog10OfPowerOfTwo(b) + 1;
   for (int pass = 0; pass < kEstimatePasses; ++pass) {
     const int s = 18 - e;

@@ -202,7 +202,8 @@ bool ConvertScanned(std::string_view text, const ScannedText& t, ExtendedBits* r
 // rounds, and that one correctly rounded operation is done in integer
 // arithmetic without the x87 (see core/extended_rounding.hpp), giving the
 // same bits. No overflow or invalid operation is possible.
-ExtendedBits CommonCaseBits(bool negative, std::uint64_t head, int exponent) noexcept {
+KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t head,
+                                                  int exponent) noexcept {
   if (head == 0) return ExtendedBits::Make(negative, 0, 0);
   if (exponent == 0) return FromUnsigned(head, negative).Bits();  // exact, only normalised
   const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
