@@ -15,7 +15,6 @@ namespace korvalt {
 
 namespace {
 
-constexpr bool IsBlank(unsigned char c) { return c <= 32; }
 constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The largest exponent value a text may carry.
@@ -290,15 +289,6 @@ bool ParseShortText(std::string_view text, char separator, ExtendedBits* result)
 }
 
 }  // namespace
-
-std::string_view TrimmedBlanks(std::string_view text) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
