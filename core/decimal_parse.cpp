@@ -224,7 +224,7 @@ bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
 // The most digits, integer and fraction together, that a short text has:
 // 19 digits are below 10^19 < 2^64, and each of them is summed into the head
 // (it stays at most kHeadLimit before each of them).
-constexpr int kShortTextDigits = 19;
+constexpr std::size_t kShortTextDigits = 19;
 // The most digits of a short text's exponent: 999 is far below
 // kMaxExponentValue.
 constexpr int kShortExponentDigits = 3;
@@ -248,20 +248,27 @@ bool ParseShortText(std::string_view text, char separator, ExtendedBits* result)
     negative = *s == '-';
     ++s;
   }
-  const auto* const digitsBegin = s;
   std::uint64_t head = 0;
-  for (; s != end && IsDigit(*s); ++s) head = head * 10 + (*s - '0');
-  const auto intDigits = s - digitsBegin;
-  int fracDigits = 0;
+  // Sums a run of digits into head; returns how many there were.
+  const auto sumDigits = [&s, end, &head] {
+    const auto* const begin = s;
+    for (; s != end; ++s) {
+      const unsigned digit = *s - unsigned{'0'};  // above 9 for every other character
+      if (digit > 9) break;
+      head = head * 10 + digit;
+    }
+    return static_cast<std::size_t>(s - begin);
+  };
+  const std::size_t intDigits = sumDigits();
+  std::size_t fracDigits = 0;
   if (s != end && *s == static_cast<unsigned char>(separator)) {
-    const auto* const fracBegin = ++s;
-    for (; s != end && IsDigit(*s); ++s) head = head * 10 + (*s - '0');
-    fracDigits = static_cast<int>(s - fracBegin);
+    ++s;
+    fracDigits = sumDigits();
   }
   // The digit count is checked after the loops, before head is used: a
   // longer run may have wrapped it.
   if (intDigits + fracDigits == 0 || intDigits + fracDigits > kShortTextDigits) return false;
-  int exponent = -fracDigits;
+  int exponent = -static_cast<int>(fracDigits);
   if (s != end && (*s == 'E' || *s == 'e')) {
     ++s;
     bool negativeExponent = false;
