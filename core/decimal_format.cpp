@@ -11,6 +11,12 @@ namespace korvalt {
 namespace {
 
 constexpr int kMinPrecision = 2;
+
+// "00" "01" .. "99": two decimal digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 constexpr int kMaxPrecision = 18;
 
 constexpr int ClampPrecision(int precision) {
@@ -35,6 +41,20 @@ Extended ScaleByPowerOfTen(Extended m, int s) noexcept {
   return Multiply(m, PowerOfTen(static_cast<unsigned>(s))).value;
 }
 
+// The p decimal digits of d < 10^p into out[0 .. p), two at a time from the
+// right: pairs from a table, the divisions by 100 done as multiplications.
+template <class Unsigned>
+KORVALT_ALWAYS_INLINE void WriteDigits(Unsigned d, int p, char* out) noexcept {
+  int i = p;
+  for (; i >= 2; i -= 2) {
+    const char* pair = kDigitPairs + 2 * (d % 100);
+    out[i - 2] = pair[0];
+    out[i - 1] = pair[1];
+    d /= 100;
+  }
+  if (i == 1) out[0] = static_cast<char>('0' + d);
+}
+
 // floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
 // floor(646456993.2459...) = 646456993. The truncation of c shifts the
 // product by less than 0.25 * |b| * 2^-31, which is smaller than the distance
@@ -55,8 +75,8 @@ constexpr int FloorLog10OfPowerOfTwo(int b) {
 // three passes always suffice.
 constexpr int kEstimatePasses = 3;
 
-bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
-                         std::uint64_t* whole) noexcept {
+KORVALT_ALWAYS_INLINE bool EighteenDigitsExact(std::uint64_t significand, int b, int* exponent,
+                                               std::uint64_t* whole) noexcept {
   int e = FloorLog10OfPowerOfTwo(b) + 1;
   for (int pass = 0; pass < kEstimatePasses; ++pass) {
     const int s = 18 - e;
@@ -115,8 +135,10 @@ std::uint64_t EighteenDigitsScaled(Extended magnitude, int b, int* exponent) noe
   return static_cast<std::uint64_t>(ToInteger(m).value);
 }
 
-// The decimal form from the value's bits.
-DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept {
+// The decimal form from the value's bits. Inlined into both callers, so that
+// FormatSignificant makes its text in one function.
+KORVALT_ALWAYS_INLINE DecimalForm DecimalFormOfBits(const ExtendedBits& bits,
+                                                    int precision) noexcept {
   const int p = ClampPrecision(precision);
   DecimalForm form;
   // Zero and denormals, and (never passed by the program) infinities, NaNs
@@ -147,16 +169,9 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept 
   }
   // digits now has exactly p decimal digits; trailing zeros are dropped.
   if (digits <= UINT32_MAX) {
-    auto d = static_cast<std::uint32_t>(digits);  // 32-bit division is cheaper
-    for (int i = p - 1; i >= 0; --i) {
-      form.digits[i] = static_cast<char>('0' + d % 10);
-      d /= 10;
-    }
+    WriteDigits(static_cast<std::uint32_t>(digits), p, form.digits);  // cheaper arithmetic
   } else {
-    for (int i = p - 1; i >= 0; --i) {
-      form.digits[i] = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    }
+    WriteDigits(digits, p, form.digits);
   }
   int count = p;
   while (form.digits[count - 1] == '0') form.digits[--count] = '\0';
@@ -166,22 +181,18 @@ DecimalForm DecimalFormOfBits(const ExtendedBits& bits, int precision) noexcept 
   return form;
 }
 
-}  // namespace
+// The longest text: P + 8 characters for P = 18.
+constexpr int kLongestText = kMaxPrecision + 8;
 
-DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
-  return DecimalFormOfBits(value.Bits(), precision);
-}
-
-std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
-  const int p = ClampPrecision(precision);
+// The form laid out into buf, for a clamped precision p; returns the length.
+// The text is written into a buffer on the stack and copied into its string
+// once: for P = 4 it fits the string's own small buffer, so nothing is
+// allocated.
+KORVALT_ALWAYS_INLINE int LayOut(const DecimalForm& form, int p, char separator,
+                                 char (&buf)[kLongestText]) noexcept {
   const int k = form.count <= kMaxPrecision ? form.count : kMaxPrecision;
   const int e = form.exponent;
   const char* d = form.digits;
-
-  // Written in place: P + 8 characters always suffice, and for P = 4 they
-  // fit the string's own small buffer, so nothing is allocated.
-  std::string out(static_cast<std::size_t>(p + 8), '\0');
-  char* buf = out.data();
   int n = 0;
   if (form.negative) buf[n++] = '-';
   if (e > p || e < -3) {
@@ -217,8 +228,24 @@ std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separ
       for (int i = 0; i < k; ++i) buf[n++] = d[i];
     }
   }
-  out.resize(static_cast<std::size_t>(n));
-  return out;
+  return n;
+}
+
+KORVALT_ALWAYS_INLINE std::string LaidOutText(const DecimalForm& form, int precision,
+                                              char separator) {
+  char buf[kLongestText];
+  const int n = LayOut(form, ClampPrecision(precision), separator, buf);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+DecimalForm MakeDecimalForm(Extended value, int precision) noexcept {
+  return DecimalFormOfBits(value.Bits(), precision);
+}
+
+std::string LayoutDecimalForm(const DecimalForm& form, int precision, char separator) {
+  return LaidOutText(form, precision, separator);
 }
 
 std::string FormatSignificant(Extended value, int precision) {
@@ -228,8 +255,8 @@ std::string FormatSignificant(Extended value, int precision) {
     return bits.IsNegative() ? "-INF" : "INF";
   }
   if (bits.BiasedExponent() != 0 && !bits.IsNormal()) return "NAN";  // an unnormal
-  return LayoutDecimalForm(DecimalFormOfBits(bits, precision), precision,
-                           numberSettings.decimalSeparator);
+  return LaidOutText(DecimalFormOfBits(bits, precision), precision,
+                     numberSettings.decimalSeparator);
 }
 
 }  // namespace korvalt

@@ -15,7 +15,6 @@ namespace korvalt {
 
 namespace {
 
-constexpr bool IsBlank(unsigned char c) { return c <= 32; }
 constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The largest exponent value a text may carry.
@@ -196,26 +195,99 @@ bool ConvertScanned(std::string_view text, const ScannedText& t, ExtendedBits* r
   return !factorOverflow && (a.conditions & (kOverflowCondition | kInvalidCondition)) == 0;
 }
 
-// The common case: every digit fits the 64-bit head and the combined
-// exponent is within +-27. Then the digits and the power of ten are exact,
-// only the final multiply or divide of ConvertScanned rounds, and that one
-// correctly rounded operation is done in integer arithmetic without the x87
-// (see core/extended_rounding.hpp), giving the same bits. No overflow or
-// invalid operation is possible.
+// The value of the common case: at most 19 digits, all summed exactly into
+// `head`, and a combined exponent within +-27. Then the digits and the power
+// of ten are exact, only the final multiply or divide of ConvertScanned
+// rounds, and that one correctly rounded operation is done in integer
+// arithmetic without the x87 (see core/extended_rounding.hpp), giving the
+// same bits. No overflow or invalid operation is possible.
+KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t head,
+                                                  int exponent) noexcept {
+  if (head == 0) return ExtendedBits::Make(negative, 0, 0);
+  if (exponent == 0) return FromUnsigned(head, negative).Bits();  // exact, only normalised
+  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
+  return ExtendedBits::Make(negative, r.significand, r.exponent);
+}
+
+// The common case of a scanned text: every digit fits the 64-bit head and
+// the combined exponent is within +-27.
 bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
   const std::size_t digits = (t.intEnd - t.intBegin) + (t.fracEnd - t.fracBegin);
   if (t.headDigits != digits || t.exponent < -kLargestExactPowerOfTen ||
       t.exponent > kLargestExactPowerOfTen) {
     return false;
   }
-  if (t.head == 0) {
-    *result = ExtendedBits::Make(t.negative, 0, 0);
-  } else if (t.exponent == 0) {  // a whole number: exact, only normalised
-    *result = FromUnsigned(t.head, t.negative).Bits();
-  } else {
-    const RoundedValue r = RoundedScaleByPowerOfTen(t.head, static_cast<int>(t.exponent));
-    *result = ExtendedBits::Make(t.negative, r.significand, r.exponent);
+  *result = CommonCaseBits(t.negative, t.head, static_cast<int>(t.exponent));
+  return true;
+}
+
+// The most digits, integer and fraction together, that a short text has:
+// 19 digits are below 10^19 < 2^64, and each of them is summed into the head
+// (it stays at most kHeadLimit before each of them).
+constexpr std::size_t kShortTextDigits = 19;
+// The most digits of a short text's exponent: 999 is far below
+// kMaxExponentValue.
+constexpr int kShortExponentDigits = 3;
+
+// The typed numbers are nearly always short: [sign] digits [separator
+// digits] [E [sign] digits], nothing before or after, at most 19 digits and
+// 3 exponent digits, and a combined exponent within +-27. Those are read
+// here in one pass, without the bookkeeping of ScanText; anything else
+// returns false and takes the general path. The characters are tested in
+// the order ScanText tests them (sign, digits, separator, digits, E, sign,
+// digits), and the first character is not a space, so ScanText accepts
+// every text accepted here and reads the same sign, digits and exponent: it
+// sums all of them into its head too, so ConvertCommonCase gives these same
+// bits.
+bool ParseShortText(std::string_view text, char separator, ExtendedBits* result) noexcept {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = s + text.size();
+  if (s == end || *s == ' ') return false;
+  bool negative = false;
+  if (*s == '+' || *s == '-') {
+    negative = *s == '-';
+    ++s;
   }
+  std::uint64_t head = 0;
+  // Sums a run of digits into head; returns how many there were.
+  const auto sumDigits = [&s, end, &head] {
+    const auto* const begin = s;
+    for (; s != end; ++s) {
+      const unsigned digit = *s - unsigned{'0'};  // above 9 for every other character
+      if (digit > 9) break;
+      head = head * 10 + digit;
+    }
+    return static_cast<std::size_t>(s - begin);
+  };
+  const std::size_t intDigits = sumDigits();
+  std::size_t fracDigits = 0;
+  if (s != end && *s == static_cast<unsigned char>(separator)) {
+    ++s;
+    fracDigits = sumDigits();
+  }
+  // The digit count is checked after the loops, before head is used: a
+  // longer run may have wrapped it.
+  if (intDigits + fracDigits == 0 || intDigits + fracDigits > kShortTextDigits) return false;
+  int exponent = -static_cast<int>(fracDigits);
+  if (s != end && (*s == 'E' || *s == 'e')) {
+    ++s;
+    bool negativeExponent = false;
+    if (s != end && (*s == '+' || *s == '-')) {
+      negativeExponent = *s == '-';
+      ++s;
+    }
+    const auto* const exponentBegin = s;
+    int x = 0;
+    for (; s != end && IsDigit(*s); ++s) {
+      if (s - exponentBegin == kShortExponentDigits) return false;
+      x = x * 10 + (*s - '0');
+    }
+    exponent += negativeExponent ? -x : x;
+  }
+  if (s != end || exponent < -kLargestExactPowerOfTen || exponent > kLargestExactPowerOfTen) {
+    return false;
+  }
+  *result = CommonCaseBits(negative, head, exponent);
   return true;
 }
 
@@ -225,24 +297,19 @@ bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
 
 }  // namespace
 
-std::string_view TrimmedBlanks(std::string_view text) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
 namespace {
 
-// Everything but the common case: the digit-by-digit conversion, and the
-// rejection. Kept out of line, so that the common texts pay for none of it.
-[[gnu::noinline]] Extended ParseRareText(std::string_view text, bool accepted,
-                                         const ScannedText& scanned) {
+// Everything but the short texts: the general scan, its common case, the
+// digit-by-digit conversion and the rejection. Kept out of line, so that the
+// short texts pay for none of it.
+[[gnu::noinline]] Extended ParseGeneralText(std::string_view text) {
+  ScannedText scanned;
+  bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
   ExtendedBits bits;
+  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]]
+    return Extended(bits);
   if (accepted) accepted = ConvertScanned(text, scanned, &bits);
   if (!accepted) RaiseConvertError(text);
   return Extended(bits);
@@ -251,12 +318,10 @@ namespace {
 }  // namespace
 
 Extended ParseDecimalText(std::string_view text) {
-  ScannedText scanned;
-  const bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
   ExtendedBits bits;
-  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]]
+  if (ParseShortText(text, numberSettings.decimalSeparator, &bits)) [[likely]]
     return Extended(bits);
-  return ParseRareText(text, accepted, scanned);
+  return ParseGeneralText(text);
 }
 
 }  // namespace korvalt

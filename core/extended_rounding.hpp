@@ -78,6 +78,14 @@ constexpr QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_
 // n / 5^k for n > 0 and k <= 27, rounded.
 constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noexcept {
   const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
+  // A multiple of 5^k (as 0.25 = 25 / 10^2 and 6.5 = 65 / 10 are): the
+  // quotient is a whole number below 2^64, exact, and the correctly rounded
+  // quotient is that number. Found with one multiplication, without the
+  // division's longer chain.
+  if (const std::uint64_t q = n * divisor.inverse; q <= divisor.largestQuotient) {
+    const int z = std::countl_zero(q);
+    return {q << z, -z};
+  }
   const std::uint64_t d = divisor.normalised;  // 5^k * 2^shift
   const int nz = std::countl_zero(n);
   // n * 2^s / d lies in [2^63, 2^64) for s = 63 + nz (+1 when the normalised
@@ -107,7 +115,8 @@ constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noex
 // m * 10^e for a nonzero integer m and |e| <= 27, rounded once: the same
 // bits as the x87 gives for m times or divided by the exact power 10^|e|.
 // 10^e = 5^e * 2^e, and the power of two only moves the exponent.
-constexpr RoundedValue RoundedScaleByPowerOfTen(std::uint64_t m, int e) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedScaleByPowerOfTen(std::uint64_t m,
+                                                                      int e) noexcept {
   if (e == 0) {  // a whole number: exact, only normalised
     const int z = std::countl_zero(m);
     return {m << z, -z};

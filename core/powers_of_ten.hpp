@@ -128,10 +128,17 @@ constexpr std::uint64_t DivideByPowerOfTen(std::uint64_t x, std::size_t j) noexc
 // integers", 2011). For the divisor normalised to d = 5^k * 2^z with its top
 // bit set, the reciprocal is v = floor((2^128 - 1) / d) - 2^64, which fits 64
 // bits because d >= 2^63.
+//
+// For the exact quotients, the test of divisibility by an odd divisor of
+// Granlund and Montgomery (1994, section 9): with i the inverse of 5^k
+// modulo 2^64, n is a multiple of 5^k exactly when n * i mod 2^64 is at most
+// floor((2^64 - 1) / 5^k), and then n * i mod 2^64 is the quotient.
 struct PowerOfFiveDivisor {
-  std::uint64_t normalised;  // 5^k shifted left until bit 63 is set
-  int shift;                 // by how much
-  std::uint64_t reciprocal;  // v above
+  std::uint64_t normalised;       // 5^k shifted left until bit 63 is set
+  int shift;                      // by how much
+  std::uint64_t reciprocal;       // v above
+  std::uint64_t inverse;          // i: 5^k * i = 1 modulo 2^64
+  std::uint64_t largestQuotient;  // floor((2^64 - 1) / 5^k)
 };
 
 inline constexpr auto kPowerOfFiveDivisors = [] {
@@ -144,9 +151,20 @@ inline constexpr auto kPowerOfFiveDivisors = [] {
       ++z;
     }
     // floor((2^128 - 1) / d) - 2^64 = floor(((2^64 - 1 - d) * 2^64 + 2^64 - 1) / d).
-    t[k] = {d, z, portable::Divide(~d, UINT64_MAX, d).quotient};
+    // Newton's iteration x * (2 - 5^k * x) doubles the correct low bits of
+    // the inverse; x = 5^k is right in 3 of them (an odd square is 1 mod 8).
+    const std::uint64_t five = kPowersOfFive[k];
+    std::uint64_t inverse = five;
+    for (int step = 0; step < 5; ++step) inverse *= 2 - five * inverse;
+    t[k] = {d, z, portable::Divide(~d, UINT64_MAX, d).quotient, inverse, UINT64_MAX / five};
   }
   return t;
 }();
+static_assert([] {
+  for (std::size_t k = 0; k < kPowerOfFiveDivisors.size(); ++k) {
+    if (kPowerOfFiveDivisors[k].inverse * kPowersOfFive[k] != 1) return false;
+  }
+  return true;
+}());
 
 }  // namespace korvalt

@@ -143,6 +143,17 @@ TEST_F(ParseTest, AcceptedTexts) {
       {"9999999999999999999e27", "9999999999999999999e27"},
       {"9999999999999999999e-27", "9999999999999999999e-27"},
       {".0000000000000000000000000001e1", "1e-27"},  // combined exponent -27
+      // The short texts read in one pass end at 19 digits, 3 exponent digits
+      // and a combined exponent of +-27; the texts just beyond take the
+      // general path, with the same results.
+      {"1e027", "1e27"},
+      {"1e0027", "1e27"},
+      {"-2.5e-026", "-2.5e-26"},
+      {"-2.5e-0026", "-2.5e-26"},
+      {"1e28", "1e28"},
+      {"1e-28", "1e-28", Expect::kClose},
+      {"1234567890.123456789", "1234567890.123456789"},
+      {"1234567890.1234567891", "1234567890.1234567891"},
       // The first 19 digits are summed in an integer, the rest in the
       // extended accumulator: the hand-over must neither drop nor repeat one.
       {"18446744073709551615", "18446744073709551615"},

@@ -52,6 +52,12 @@ TEST(RoundedQuotient, MatchesExactDivision) {
                                      ~0ULL - 1,  (~0ULL / d) * d,
                                      1ULL << 63, (1ULL << 63) - 1};
     for (int i = 0; i < 4000; ++i) ns.push_back((rng() >> (rng() % 64)) | 1);
+    // Multiples of 5^k, whose quotients are exact, up to the largest below
+    // 2^64, and their neighbours.
+    for (int i = 0; i < 1000; ++i) {
+      const std::uint64_t m = d * (1 + (rng() >> (rng() % 64)) % (~0ULL / d));
+      ns.insert(ns.end(), {m, m - 1, m + 1});
+    }
     for (const std::uint64_t n : ns) {
       const RoundedValue got = RoundedQuotientByPowerOfFive(n, k);
       const RoundedValue want = ReferenceQuotient(n, k);
