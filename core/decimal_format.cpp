@@ -11,12 +11,6 @@ namespace korvalt {
 namespace {
 
 constexpr int kMinPrecision = 2;
-
-// "00" "01" .. "99": two decimal digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 constexpr int kMaxPrecision = 18;
 
 constexpr int ClampPrecision(int precision) {
@@ -40,6 +34,12 @@ Extended ScaleByPowerOfTen(Extended m, int s) noexcept {
   }
   return Multiply(m, PowerOfTen(static_cast<unsigned>(s))).value;
 }
+
+// "00" "01" .. "99": two decimal digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The p decimal digits of d < 10^p into out[0 .. p), two at a time from the
 // right: pairs from a table, the divisions by 100 done as multiplications.
