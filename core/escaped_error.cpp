@@ -71,6 +71,16 @@ EscapedError ClassifyEscapedError(const std::exception_ptr& error, const ReportS
   return shown;
 }
 
+EscapedError ClassifyForeignError(std::string_view className, const ReportSource& source) {
+  EscapedError shown;
+  shown.shown = ErrorShown::kApplicationError;
+  shown.className = className;
+  shown.caption = kFatalReportCaption;
+  shown.text = FatalReportText(shown.className, CutToChars(source.moduleFileName, kMaxModuleChars),
+                               source.codeOffset, {});
+  return shown;
+}
+
 std::u16string CopyTextOf(const EscapedError& shown, const std::vector<std::u16string>& buttons,
                           std::u16string_view newline) {
   return BoxCopyText(Utf16FromUtf8(shown.caption), Utf16FromUtf8(shown.text), buttons, newline);

@@ -48,6 +48,11 @@ struct EscapedError {
 // resort, which swallow that.
 EscapedError ClassifyEscapedError(const std::exception_ptr& error, const ReportSource& source);
 
+// An error of code in another language (the page's script) that nothing
+// expected: the Application Error box, its report naming `className` and
+// no message.
+EscapedError ClassifyForeignError(std::string_view className, const ReportSource& source);
+
 // What Ctrl+C in the box copies (BoxCopyText): its caption, its text, and
 // `buttons`, the captions of the box's buttons, with lines ending in
 // `newline`.

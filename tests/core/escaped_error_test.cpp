@@ -217,6 +217,28 @@ TEST(ClassifyEscapedError, ReportOfAnUnknownPlace) {
   EXPECT_EQ(box.caption, "");
 }
 
+TEST(ClassifyForeignError, AlwaysTheReportWithoutAMessage) {
+  const std::string longName = std::string(62, 'k') + "ГД.html";
+  const struct {
+    std::string className;
+    std::string module;
+    std::string text;
+  } cases[] = {
+      {"TypeError", "korvalt.html", "Exception TypeError in module korvalt.html at 00000000.\n"},
+      {"", "k", "Exception  in module k at 00000000.\n"},
+      {"RangeError", longName,
+       "Exception RangeError in module " + std::string(62, 'k') + "Г at 00000000.\n"},
+  };
+  for (const auto& c : cases) {
+    const EscapedError e = ClassifyForeignError(c.className, {"Korvalt", c.module, std::nullopt});
+    EXPECT_EQ(e.shown, ErrorShown::kApplicationError) << c.className;
+    EXPECT_EQ(e.caption, "Application Error") << c.className;
+    EXPECT_EQ(e.className, c.className);
+    EXPECT_EQ(e.message, "") << c.className;
+    EXPECT_EQ(e.text, c.text) << c.className;
+  }
+}
+
 TEST(CopyTextOf, TheBoxAsShown) {
   const std::u16string dashes(27, u'-');
   const EscapedError box =
