@@ -15,8 +15,6 @@ namespace korvalt {
 
 namespace {
 
-constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // The largest exponent value a text may carry.
 constexpr std::uint32_t kMaxExponentValue = 4999;
 
