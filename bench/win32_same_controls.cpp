@@ -109,15 +109,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                               CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
                               nullptr, nullptr, instance, nullptr);
   if (hwnd == nullptr) return 1;
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg");
+  HFONT font =
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg");
   HWND exitButton = nullptr;
   for (int i = 0; i < kCount; ++i) {
     const Child& c = kChildren[i];
-    HWND child = CreateWindowExW(c.exStyle, c.className, c.text, c.style, c.left, c.top, c.width,
-                                 c.height, hwnd, reinterpret_cast<HMENU>(INT_PTR{kFirstId + i}),
-                                 instance, nullptr);
+    HWND child =
+        CreateWindowExW(c.exStyle, c.className, c.text, c.style, c.left, c.top, c.width, c.height,
+                        hwnd, reinterpret_cast<HMENU>(INT_PTR{kFirstId + i}), instance, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (i == 2) exitButton = child;
   }
