@@ -98,10 +98,11 @@ measure() {  # name [--idle seconds]
     { cat "$work/$1.err" >&2; echo "startup: $1 failed" >&2; exit 1; }
 }
 
-# Warm-up: fills the font and file caches for all.
-for n in "${names[@]}"; do measure "$n" >/dev/null; done
+# Warm-up: fills the font and file caches for all, and keeps each window's
+# settled pixels, which the measured runs wait for.
+for n in "${names[@]}"; do measure "$n" --painted "$work/$n.picture" >/dev/null; done
 for _ in $(seq "$runs"); do
-  for n in "${names[@]}"; do measure "$n" >>"$work/$n"; done
+  for n in "${names[@]}"; do measure "$n" --painted "$work/$n.picture" >>"$work/$n"; done
 done
 for n in "${names[@]}"; do measure "$n" --idle "$idle_seconds" >"$work/$n.idle"; done
 
@@ -110,20 +111,25 @@ median() {  # file column
     END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# Columns of each run: ms to the complete first paint, VmRSS and RssAnon at
+# the map (KiB), ms to the map.
 echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager"
 for n in "${names[@]}"; do
-  printf '%-10s start-up (ms): %s\n' "$n" "$(awk '{ printf "%s ", $1 }' "$work/$n")"
+  printf '%-10s ms to map, to paint: %s\n' "$n" "$(awk '{ printf "%s,%s ", $4, $1 }' "$work/$n")"
 done
-printf '%-10s %12s %14s %14s %18s\n' "" "median ms" "median VmRSS" "median RssAnon" \
+printf '%-10s %10s %12s %14s %14s %18s\n' "" "map ms" "painted ms" "VmRSS" "RssAnon" \
   "CPU ticks idle $idle_seconds s"
 for n in "${names[@]}"; do
-  awk -v n="$n" -v ms="$(median "$work/$n" 1)" -v rss="$(median "$work/$n" 2)" \
-      -v anon="$(median "$work/$n" 3)" -v idle="$(awk '{ print $4 }' "$work/$n.idle")" \
-      'BEGIN { printf "%-10s %12.1f %10.1f MiB %10.2f MiB %18s\n", n, ms, rss / 1024, anon / 1024, idle }'
+  awk -v n="$n" -v map="$(median "$work/$n" 4)" -v paint="$(median "$work/$n" 1)" \
+      -v rss="$(median "$work/$n" 2)" -v anon="$(median "$work/$n" 3)" \
+      -v idle="$(awk '{ print $4 }' "$work/$n.idle")" \
+      'BEGIN { printf "%-10s %10.1f %12.1f %10.1f MiB %10.2f MiB %18s\n", n, map, paint, rss / 1024, anon / 1024, idle }'
 done
+echo "medians' ratios:"
 for peer in "${names[@]:1}"; do
-  awk -v n="$name" -v p="$peer" -v km="$(median "$work/$name" 1)" -v pm="$(median "$work/$peer" 1)" \
+  awk -v n="$name" -v p="$peer" -v km="$(median "$work/$name" 4)" -v pm="$(median "$work/$peer" 4)" \
+      -v kp="$(median "$work/$name" 1)" -v pp="$(median "$work/$peer" 1)" \
       -v kr="$(median "$work/$name" 2)" -v pr="$(median "$work/$peer" 2)" \
       -v ka="$(median "$work/$name" 3)" -v pa="$(median "$work/$peer" 3)" \
-      'BEGIN { printf "%s / %-10s time %.3f   VmRSS %.2f   RssAnon %.2f\n", n, p, km / pm, kr / pr, ka / pa }'
+      'BEGIN { printf "%s / %-10s map %.3f   painted %.3f   VmRSS %.2f   RssAnon %.2f\n", n, p, km / pm, kp / pp, kr / pr, ka / pa }'
 done
