@@ -31,6 +31,10 @@ class EditBox : public QLineEdit {
   // Replaces the selection with what a paste of the clipboard's `mode`
   // keeps; a read-only box takes nothing.
   void PasteFrom(QClipboard::Mode mode);
+  // Inserts `inserted` in place of the selection, as a paste does. When
+  // memory runs short, for the text or for laying it out, the box is left
+  // as it was and std::bad_alloc is thrown.
+  void InsertWhole(const QString& inserted);
 
   // The selection as it was when the box lost the focus; length 0 when
   // there was none or the text has changed since.
