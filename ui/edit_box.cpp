@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,16 +23,19 @@ namespace korvalt {
 
 namespace {
 
-// The clipboard's text as it was put there. Qt's own UTF-8 decoding drops
-// a byte-order mark at the start of the text; the bytes of the UTF-8 form,
+// The text of `mime` as it was put there. Qt's own UTF-8 decoding drops a
+// byte-order mark at the start of the text; the bytes of the UTF-8 form,
 // where the owner offers it, keep it. (A text offered only as X11
 // UTF8_STRING reaches the program without it: Qt decodes that form itself.)
-QString ClipboardText(QClipboard::Mode mode) {
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
+QString MimeText(const QMimeData* mime) {
   if (mime == nullptr) return {};
   const QByteArray utf8 = mime->data(QStringLiteral("text/plain;charset=utf-8"));
   if (utf8.isEmpty()) return mime->text();
   return ToQString(Utf16FromUtf8(std::string_view(utf8.constData(), size_t(utf8.size()))));
+}
+
+QString ClipboardText(QClipboard::Mode mode) {
+  return MimeText(QGuiApplication::clipboard()->mimeData(mode));
 }
 
 // About as much address space as a box needs, per character of its text,
@@ -177,6 +181,23 @@ void EditBox::InsertWhole(const QString& inserted) {
     restore();
     throw std::bad_alloc();
   }
+}
+
+void EditBox::dropEvent(QDropEvent* event) {
+  // A text dragged within the box itself is moved whole; one from outside
+  // is kept as a paste keeps it, and dropped as Qt drops a text.
+  if (event->source() == this || isReadOnly() || !event->mimeData()->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData kept;
+  kept.setText(ToQString(PastedLine(ToUtf16(MimeText(event->mimeData())))));
+  QDropEvent drop(event->position(), event->possibleActions(), &kept, event->buttons(),
+                  event->modifiers());
+  drop.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&drop);
+  event->setDropAction(drop.dropAction());
+  event->setAccepted(drop.isAccepted());
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

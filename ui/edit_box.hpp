@@ -2,12 +2,14 @@
 // The window's single-line edit box: no length limit of its own, a text set
 // by the program shown from its first character, the selection hidden
 // while the box does not have the focus, and every paste (keys, context
-// menu, middle button) by the rule of core/pasted_text.hpp.
+// menu, middle button) and every drop of a text from outside the box by the
+// rule of core/pasted_text.hpp.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 
 class QContextMenuEvent;
+class QDropEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -26,6 +28,7 @@ class EditBox : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Replaces the selection with what a paste of the clipboard's `mode`
