@@ -44,7 +44,9 @@ head -c 4000000 /dev/zero | tr '\0' '1' >"$huge"
 for limit in 120000 150000 180000 200000 250000 400000; do
   (
     ulimit -v "$limit"
-    exec env LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$bin"
+    # Qt's warnings on standard error too: none may say that its text layout
+    # ran short.
+    exec env LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='*.debug=false' "$bin"
   ) 2>"$work/stderr" &
   program=$!
   pids+=("$program")

@@ -232,6 +232,16 @@ export DBUS_SESSION_BUS_ADDRESS=$saved_bus
 buses=$(launched_buses)
 [ -z "$buses" ] || fail "without a session bus the program launched one (dbus-daemon $buses)"
 
+# --- no XDG_RUNTIME_DIR --------------------------------------------------------
+# Started from a menu of a session without a runtime folder, the program
+# writes nothing on standard error (Qt would warn that it takes one in /tmp).
+saved_runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+start
+stop "no XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR=$saved_runtime
+[ ! -s "$work/stderr" ] || fail "standard error without XDG_RUNTIME_DIR: $(cat "$work/stderr")"
+
 # --- a screen the X server does not have --------------------------------------
 # The server answers, but has screen 0 alone: the start fails with a report
 # that says so, before Qt is started.
