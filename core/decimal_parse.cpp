@@ -181,13 +181,28 @@ struct Accumulator {
   }
 };
 
-// Feeds the digits [i, end) into v, one rounded multiply and add each.
+// Feeds the digits [i, end) into v, one rounded multiply and add each. The
+// value and its conditions stay in scalars through the loop: copied as a
+// whole, the value would go through memory as one wide word written in
+// narrower parts, which the processor cannot forward and waits for.
 void AccumulateDigits(Accumulator& a, const unsigned char* i, const unsigned char* end) noexcept {
   constexpr Extended kTen = FromUnsigned(10);
+  Extended v = a.v;
+  Conditions conditions = a.conditions;
   for (; i < end; ++i) {
-    a.Take(Multiply(a.v, kTen));
-    a.Take(AddSameSign(a.v, FromUnsigned(*i - '0')));
+    const Rounded product = Multiply(v, kTen);
+    v = product.value;
+    conditions = static_cast<Conditions>(conditions | product.conditions);
+    // Adding +0 to a non-negative value gives it back with no condition
+    // (zero, normal or infinite, the only values v takes).
+    if (const unsigned digit = *i - unsigned{'0'}; digit != 0) {
+      const Rounded sum = AddSameSign(v, FromUnsigned(digit));
+      v = sum.value;
+      conditions = static_cast<Conditions>(conditions | sum.conditions);
+    }
   }
+  a.v = v;
+  a.conditions = conditions;
 }
 
 // The plain algorithm from the head on: the remaining digits one by one into
