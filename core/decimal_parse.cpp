@@ -166,6 +166,15 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
   return ExtendedBits::Make(negative, r.significand, r.exponent);
 }
 
+// The same for a nonzero head and exponent, out of line: the short texts'
+// scan then needs no register that it must save, and reaches this by a
+// jump; the product or quotient saves its own.
+[[gnu::noinline]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
+                                            int exponent) noexcept {
+  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
+  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent));
+}
+
 constexpr bool IsCommonExponent(std::int64_t e) noexcept {
   return e >= -kLargestExactPowerOfTen && e <= kLargestExactPowerOfTen;
 }
@@ -291,7 +300,9 @@ Extended ParseDecimalText(std::string_view text) {
   // The typed numbers are nearly always short: at most 19 digits, whose sum
   // is then exact, and a combined exponent within +-27.
   if (t.Digits() <= kExactSumDigits && IsCommonExponent(t.exponent)) [[likely]] {
-    return Extended(CommonCaseBits(t.negative, t.sum, static_cast<int>(t.exponent)));
+    if (t.sum == 0) return Extended(ExtendedBits::Make(t.negative, 0, 0));
+    if (t.exponent == 0) return FromUnsigned(t.sum, t.negative);  // exact, only normalised
+    return ScaledCommonCase(t.negative, t.sum, static_cast<int>(t.exponent));
   }
   return ParseLongText(text, t.intBegin, t.intEnd, t.fracEnd, t.exponent);
 }
