@@ -7,10 +7,12 @@
 
 const KorvaltPage = (() => {
   const byId = (id) => document.getElementById(id);
-  const decoder = new TextDecoder();
+  // A BOM in a text is a character like any other: the decoder keeps it.
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
   const encoder = new TextEncoder();
 
-  let ready = false;
+  let ready = false;       // the core has started and the commands are wired
+  let runtimeUp = false;   // the core's code runs (it can report errors)
   let scriptError = null;  // an error of a call from the core, reported after it
   let focusBeforeBox = null;
   let boxCopyText = "";
@@ -167,6 +169,7 @@ const KorvaltPage = (() => {
     const box = byId("errorBox");
     if (box.open) box.close();
     byId("errorCaption").textContent = caption;
+    byId("errorCaption").removeAttribute("lang");  // a title may be in any language
     const text = byId("errorText");
     text.textContent = "";
     fill(text);
@@ -196,13 +199,32 @@ const KorvaltPage = (() => {
 
   function showFatal(caption, report) {
     openBox(caption, (text) => text.append(report), report);
+    byId("errorCaption").lang = "en";
+  }
+
+  // A page whose core did not start is left as a form that cannot be used.
+  function disableForm() {
+    byId("window").inert = true;
+  }
+
+  // The core could not be loaded or was refused (no WebAssembly, a security
+  // policy that forbids compiling it): no report of the core can be made, so
+  // the page says what the browser said.
+  function cannotStart(reason) {
+    disableForm();
+    const said = reason && reason.message ? String(reason.message) : String(reason);
+    showFatal(kLayout.fatalCaption, kLayout.cannotStart + "\n" + said);
   }
 
   // Anything the script did not expect ends in the Application Error box.
   function reportUnexpected(error) {
     try {
+      if (!ready) disableForm();
+      if (!runtimeUp) {
+        cannotStart(error);
+        return;
+      }
       const name = error && error.name ? String(error.name) : typeof error;
-      if (!ready) throw error;
       withUtf8(name, (at, length) => intoCore(() => _korvalt_report_script_error(at, length)));
     } catch (e) {
       console.error(e);
@@ -237,7 +259,11 @@ const KorvaltPage = (() => {
     const order = kLayout.tabOrder;
     const at = order.indexOf(document.activeElement && document.activeElement.id);
     const next = at < 0 ? (step > 0 ? 0 : order.length - 1) : (at + step + order.length) % order.length;
-    byId(order[next]).focus();
+    // Entering a box from the keyboard selects its whole text, so that
+    // typing replaces it (a click only places the caret).
+    const control = byId(order[next]);
+    control.focus();
+    if (control.tagName === "INPUT") control.select();
   }
 
   function closeBox() {
@@ -260,6 +286,7 @@ const KorvaltPage = (() => {
       onBoxKey(event);
       return;
     }
+    if (!ready) return;
     const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
     const active = document.activeElement;
     switch (event.key) {
@@ -306,24 +333,20 @@ const KorvaltPage = (() => {
   }
 
   function start() {
-    withUtf8(decimalSeparator(), (separator, separatorLength) =>
-      withUtf8(fileName(), (module, moduleLength) =>
-        _korvalt_start(separator, separatorLength, module, moduleLength)
-      )
-    );
+    runtimeUp = true;
+    let started = false;
+    intoCore(() => {
+      started = withUtf8(decimalSeparator(), (separator, separatorLength) =>
+        withUtf8(fileName(), (module, moduleLength) =>
+          _korvalt_start(separator, separatorLength, module, moduleLength)
+        )
+      );
+    });
+    if (!started) throw new Error("the core did not start");
     ready = true;
     byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(_korvalt_calculate)));
     byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
     byId(kLayout.exit).addEventListener("click", guarded(exit));
-    byId("errorOk").addEventListener("click", guarded(closeBox));
-    byId("errorBox").addEventListener(
-      "close",
-      guarded(() => {
-        if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
-      })
-    );
-    document.addEventListener("keydown", guarded(onKey), true);
-    document.addEventListener("copy", guarded(onCopy));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
@@ -337,13 +360,24 @@ const KorvaltPage = (() => {
     event.preventDefault();
     reportUnexpected(event.reason);
   });
+  // The error box works before the core has started, for the report of a
+  // core that cannot start.
+  byId("errorOk").addEventListener("click", guarded(closeBox));
+  byId("errorBox").addEventListener(
+    "close",
+    guarded(() => {
+      if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
+    })
+  );
+  document.addEventListener("keydown", guarded(onKey), true);
+  document.addEventListener("copy", guarded(onCopy));
   window.addEventListener("resize", guarded(fit));
   guarded(fit)();
 
   return {
     fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, setTitleName, showError,
-    showFatal, start: guarded(start),
+    showFatal, start: guarded(start), cannotStart: guarded(cannotStart),
   };
 })();
 
-var Module = { onRuntimeInitialized: KorvaltPage.start };
+var Module = { onRuntimeInitialized: KorvaltPage.start, onAbort: KorvaltPage.cannotStart };

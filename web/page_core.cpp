@@ -157,13 +157,14 @@ extern "C" {
 
 // Start: the decimal separator of the browser's language (UTF-8; one that is
 // not exactly one byte gives ".") and the page's file name, of which the
-// script gets back the part that makes the title.
-EMSCRIPTEN_KEEPALIVE void korvalt_start(const char* separator, std::size_t separatorLength,
+// script gets back the part that makes the title. False when that call into
+// the script failed; the script reports its own error.
+EMSCRIPTEN_KEEPALIVE bool korvalt_start(const char* separator, std::size_t separatorLength,
                                         const char* module, std::size_t moduleLength) {
   korvalt::numberSettings.decimalSeparator = separatorLength == 1 ? separator[0] : '.';
   korvalt::moduleName.assign(module, moduleLength);
   const std::string_view name = korvalt::TitleName(korvalt::moduleName, '/');
-  korvalt_page_set_title_name(name.data(), name.size());
+  return korvalt_page_set_title_name(name.data(), name.size());
 }
 
 EMSCRIPTEN_KEEPALIVE void korvalt_calculate() {

@@ -45,7 +45,10 @@ after(async () => {
 });
 
 // A fresh page of the file (a copy named fileName when given), ready for input.
-async function open({ locale = "en-US", viewport, scale = 1, fileName } = {}) {
+// initScript runs in the page before its own scripts; with ready false the
+// page is not waited for.
+async function open({ locale = "en-US", viewport, scale = 1, fileName, initScript, ready = true,
+                      javaScriptEnabled = true } = {}) {
   let file = pagePath;
   if (fileName) {
     file = path.join(scratch, fileName);
@@ -55,12 +58,14 @@ async function open({ locale = "en-US", viewport, scale = 1, fileName } = {}) {
     locale,
     viewport: viewport || { width: table.width, height: table.height },
     deviceScaleFactor: scale,
+    javaScriptEnabled,
   });
   context.setDefaultTimeout(10000);
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.on("pageerror", (e) => scriptErrors.push(e.message));
   await page.goto("file://" + file);
-  await page.waitForSelector("html[data-ready=true]");
+  if (ready) await page.waitForSelector("html[data-ready=true]");
   return page;
 }
 
@@ -216,6 +221,42 @@ describe("the keyboard", () => {
     });
   }
 
+  // Entering a box from the keyboard selects its whole text, so that typing
+  // replaces it; a click only places the caret.
+  const selection = (page, name) =>
+    page.evaluate((n) => {
+      const e = document.getElementById(n);
+      return [e.selectionStart, e.selectionEnd];
+    }, name);
+  for (const [key, step] of [["Tab", 1], ["Shift+Tab", -1]]) {
+    test(key + " selects the whole text of every box it enters", async () => {
+      const page = await open();
+      const order = table.tabOrder;
+      for (const name of editNames) {
+        await setBox(page, name, "0.0003");
+        const at = order.indexOf(name);
+        await page.focus("#" + order[(at - step + order.length) % order.length]);
+        await page.keyboard.press(key);
+        assert.equal(await focused(page), name);
+        assert.deepEqual(await selection(page, name), [0, 6], key + " into " + name);
+        await page.keyboard.type("7");
+        assert.equal(await page.inputValue("#" + name), "7", "typing replaces the text of " + name);
+      }
+      await page.context().close();
+    });
+  }
+
+  test("a click into a box places the caret and selects nothing", async () => {
+    const page = await open();
+    await setBox(page, "eS", "0.0003");
+    const box = await page.locator("#eS").boundingBox();
+    await page.mouse.click(box.x + box.width - 4, box.y + box.height / 2);
+    const [start, end] = await selection(page, "eS");
+    assert.equal(start, end);
+    assert.equal(start, 6);
+    await page.context().close();
+  });
+
   test("Ctrl+A selects a box's whole text", async () => {
     const page = await open();
     await setBox(page, "eS", "0.000300");
@@ -232,19 +273,33 @@ describe("the keyboard", () => {
 });
 
 describe("texts", () => {
-  test("a long number is read whole and the boxes keep every character", async () => {
-    const page = await open();
-    await page.click("#" + defaultButton);
-    const short = await values(page);
-    const long = "0.0003" + "0".repeat(100000);
-    await page.fill("#eS", long);
-    await page.click("#" + defaultButton);
-    const got = await values(page);
-    assert.equal(got.eS.length, long.length);
-    assert.equal(got.eEd, short.eEd);
-    assert.equal(got.eE0, short.eE0);
-    await page.context().close();
-  });
+  // Long texts reach the core whole: one of 104,006 characters that is a
+  // number gives the short text's results, and one whose fraction is too
+  // long is refused in the error box; the box keeps every character.
+  const longTexts = [
+    ["a long number is read whole", "0".repeat(100000) + "0.0003" + "0".repeat(4000), null],
+    ["a number with a fraction too long is refused whole", "0.0003" + "0".repeat(100000),
+     "'0.0003" + "0".repeat(1016) + "."],
+  ];
+  for (const [what, long, message] of longTexts) {
+    test(what + " and the box keeps every character", async () => {
+      const page = await open();
+      await page.click("#" + defaultButton);
+      const short = await values(page);
+      await page.fill("#eS", long);
+      await page.click("#" + defaultButton);
+      const got = await values(page);
+      assert.equal(got.eS.length, long.length);
+      assert.equal(await boxOpen(page), message !== null);
+      if (message === null) {
+        assert.equal(got.eEd, short.eEd);
+        assert.equal(got.eE0, short.eE0);
+      } else {
+        assert.equal(await boxText(page), message);
+      }
+      await page.context().close();
+    });
+  }
 
   test("a box the program writes is shown from its first character", async () => {
     const page = await open();
@@ -267,6 +322,8 @@ describe("texts", () => {
     ["a NUL", "1\u00002", "'1\u00002' is not a valid floating point value."],
     ["the other separator", "6,5", "'6,5' is not a valid floating point value."],
     ["an overflow", "1e3000", "Floating point overflow."],
+    ["a leading BOM", "\uFEFF5", "'\uFEFF5' is not a valid floating point value."],
+    ["a BOM inside", "5\uFEFF", "'5\uFEFF' is not a valid floating point value."],
   ];
   for (const [what, text, message] of bad) {
     test(what + " is reported in the error box and nothing is written", async () => {
@@ -412,6 +469,126 @@ describe("the error box", () => {
   });
 });
 
+// A static server of the page on 127.0.0.1 that sends the given headers.
+async function serve(headers = {}) {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8", ...headers });
+    fs.createReadStream(pagePath).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/korvalt.html` };
+}
+
+describe("a core that cannot start", () => {
+  const formUsable = (page) => page.evaluate(() => !document.getElementById("window").inert);
+  const fallbackShown = (page) =>
+    page.evaluate(() => document.getElementById("noScript").checkVisibility());
+
+  // Where the script runs but the core does not, the Application Error box
+  // says so in English, and the form cannot be used.
+  const refused = [
+    ["no WebAssembly", { initScript: () => delete window.WebAssembly }, /WebAssembly/],
+    ["a security policy without 'wasm-unsafe-eval'",
+     { headers: { "content-security-policy": "script-src 'unsafe-inline'" } }, /WebAssembly/],
+  ];
+  for (const [what, how, reason] of refused) {
+    test("with " + what + " the Application Error box says why", async () => {
+      let page;
+      if (how.headers) {
+        const { server, url } = await serve(how.headers);
+        after(() => server.close());
+        const context = await browser.newContext();
+        page = await context.newPage();
+        await page.goto(url);
+      } else {
+        page = await open({ ready: false, initScript: how.initScript });
+      }
+      await page.waitForSelector("#errorBox[open]");
+      assert.equal(await boxCaption(page), "Application Error");
+      const text = await boxText(page);
+      assert.ok(text.startsWith("The calculator cannot start in this browser.\n"), text);
+      assert.match(text, reason);
+      assert.equal(await page.getAttribute("#errorCaption", "lang"), "en");
+      assert.equal(await formUsable(page), false);
+      assert.equal(await fallbackShown(page), false, "the box, not the fallback, says it");
+      await page.keyboard.press("Enter");
+      assert.equal(await boxOpen(page), false);
+      await page.context().close();
+    });
+  }
+
+  // Where no script runs at all (scripts off, a page saved as MHTML, a
+  // policy that refuses inline scripts), the markup says so.
+  test("with scripts off the page says that it needs them", async () => {
+    const page = await open({ ready: false, javaScriptEnabled: false });
+    assert.equal(await fallbackShown(page), true);
+    assert.match(await page.textContent("#noScript"), /^Application Error.*JavaScript and WebAssembly/);
+    assert.equal(await page.getAttribute("#noScript", "lang"), "en");
+    await page.context().close();
+  });
+
+  test("with inline scripts refused the page says that it needs them", async () => {
+    const { server, url } = await serve({ "content-security-policy": "script-src 'none'" });
+    after(() => server.close());
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    assert.equal(await fallbackShown(page), true);
+    await context.close();
+  });
+
+  test("a started page shows no fallback", async () => {
+    const page = await open();
+    assert.equal(await fallbackShown(page), false);
+    assert.equal(await formUsable(page), true);
+    await page.context().close();
+  });
+
+  test("a failed call into the script at start is reported, and the form is left unusable",
+       async () => {
+    // The title name is the first text the core hands the script; a
+    // non-ASCII one goes through the decoder, which is made to fail.
+    const page = await open({
+      fileName: "Генератор.html",
+      ready: false,
+      initScript: () => {
+        const decode = TextDecoder.prototype.decode;
+        TextDecoder.prototype.decode = function (...args) {
+          const text = decode.apply(this, args);
+          if (text.startsWith("Генератор")) throw new TypeError("refused");
+          return text;
+        };
+      },
+    });
+    await page.waitForSelector("#errorBox[open]");
+    assert.equal(await boxCaption(page), "Application Error");
+    assert.match(await boxText(page), /^Exception TypeError in module Генератор\.html at 00000000\.\n?$/);
+    assert.equal(await formUsable(page), false);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
+    await page.context().close();
+  });
+});
+
+describe("languages", () => {
+  // The page is Russian; the error texts and the box's button are English.
+  test("the error box's texts are marked English inside the Russian page", async () => {
+    const page = await open();
+    const langOf = (selector) =>
+      page.evaluate((s) => document.querySelector(s).closest("[lang]").lang, selector);
+    assert.equal(await langOf("#eM"), "ru");
+    await setBox(page, "eM", "x");
+    await page.click("#" + defaultButton);
+    assert.equal(await langOf("#errorText"), "en");
+    assert.equal(await langOf("#errorOk"), "en");
+    await page.keyboard.press("Enter");
+    await page.evaluate(() => document.getElementById("eM").remove());
+    await page.click("#" + defaultButton);
+    assert.equal(await boxCaption(page), "Application Error");
+    assert.equal(await langOf("#errorCaption"), "en");
+    await page.context().close();
+  });
+});
+
 describe("exit", () => {
   // A tab that a script opened closes; one the user came to with a history
   // is left for an empty page.
@@ -469,6 +646,14 @@ describe("accessibility", () => {
       assert.equal(node.role.value, roleOf[c.kind], c.name + " role");
       assert.equal(node.name.value, c.accessibleName, c.name + " name");
     }
+    await page.context().close();
+  });
+
+  test("the main landmark is named by the window's caption", async () => {
+    const page = await open();
+    const node = await accessibleNode(page, "#window");
+    assert.equal(node.role.value, "main");
+    assert.equal(node.name.value, table.caption);
     await page.context().close();
   });
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/fatal_report.hpp"
 #include "ui/layout.hpp"
 #include "ui/pixel_art.hpp"
 
@@ -223,6 +224,13 @@ std::string WindowMarkup() {
   return markup;
 }
 
+// What the page says when its core cannot run: with a script, above the
+// browser's reason in the Application Error box; with none, in the markup.
+constexpr const char* kCannotStart = "The calculator cannot start in this browser.";
+constexpr const char* kNoScript =
+    "The calculator cannot start in this browser: it needs JavaScript and WebAssembly, and no "
+    "script runs on this page.";
+
 // What the script needs of the table: the tab cycle, the default button,
 // each command's button, the boxes' captions for announcing results.
 std::string LayoutData() {
@@ -241,15 +249,20 @@ std::string LayoutData() {
     const Control c = korvalt::BoxOf(box);
     js << '[' << JsString(Name(c)) << ',' << JsString(korvalt::AccessibleNameOf(c)) << "],";
   }
-  js << "],width:" << korvalt::DesignLayout().clientWidth
+  js << "],fatalCaption:" << JsString(korvalt::kFatalReportCaption)
+     << ",cannotStart:" << JsString(kCannotStart);
+  js << ",width:" << korvalt::DesignLayout().clientWidth
      << ",height:" << korvalt::DesignLayout().clientHeight << "};\n";
   return js.str();
 }
 
+// Every occurrence of mark replaced by with; the template must hold at least one.
 std::string Replaced(std::string text, std::string_view mark, const std::string& with) {
-  const auto at = text.find(mark);
+  auto at = text.find(mark);
   if (at == std::string::npos) throw std::runtime_error("the template lacks " + std::string(mark));
-  return text.replace(at, mark.size(), with);
+  for (; at != std::string::npos; at = text.find(mark, at + with.size()))
+    text.replace(at, mark.size(), with);
+  return text;
 }
 
 const char* KindName(ControlKind k) {
@@ -298,7 +311,8 @@ std::string TableJson() {
 }
 
 std::string AllTexts() {
-  std::string texts = korvalt::kWindowCaption;
+  std::string texts = std::string(korvalt::kWindowCaption) + korvalt::kFatalReportCaption +
+                      kCannotStart + kNoScript;
   for (const ControlRow& c : korvalt::DesignLayout().controls) {
     texts += c.text;
     texts += korvalt::AccessibleNameOf(c.id);
@@ -329,6 +343,8 @@ int main(int argc, char** argv) {
     page = Replaced(page, "@FONT@", Base64(ReadFile(argv[4])));
     page = Replaced(page, "@STYLE@", ReadFile(argv[2]) + PlacementStyle(korvalt::DesignLayout()));
     page = Replaced(page, "@WINDOW@", WindowMarkup());
+    page = Replaced(page, "@FATAL_CAPTION@", Escaped(korvalt::kFatalReportCaption));
+    page = Replaced(page, "@NO_SCRIPT@", Escaped(kNoScript));
     page = Replaced(page, "@SCRIPT@", LayoutData() + ReadFile(argv[3]));
     WriteFile(argv[5], page);
     return 0;
