@@ -1,9 +1,10 @@
 "use strict";
 // The page's behaviour: the keyboard rules of the desktop editions, the two
-// commands (run by the core in WebAssembly), the error boxes, the scaling to
-// a narrow screen. The controls, their order and names come from kLayout and
-// the markup, both written from the layout table. Numbers are never read,
-// computed or written here: the core does that through the boxes.
+// commands (run by the core in WebAssembly), the error boxes, the choice of
+// the one-column layout where the window's text does not fit. The controls,
+// their order and names come from kLayout and the markup, both written from
+// the layout table. Numbers are never read, computed or written here: the
+// core does that through the boxes.
 
 const KorvaltPage = (() => {
   const byId = (id) => document.getElementById(id);
@@ -324,12 +325,29 @@ const KorvaltPage = (() => {
     event.preventDefault();
   }
 
-  // On a screen narrower than the window the whole form is scaled down,
-  // keeping its proportions; it is never reflowed.
+  // The window's places hold the window font's text; larger text (a
+  // minimum font size, wider letter or line spacing) would run past them, and
+  // then the page takes the one-column layout, as a narrow screen does. A
+  // caption must stay within its room in its group and one line high, a
+  // button's text and a heading line within their boxes; measured in the
+  // window's layout.
+  const narrow = matchMedia("(width < " + kLayout.width + "px)");
+  function textFits() {
+    for (const [id, width, height] of kLayout.captions) {
+      const e = byId(id);
+      if (e.offsetWidth > width || e.offsetHeight > height + 1) return false;
+    }
+    for (const e of document.querySelectorAll("#window .button span, #window .heading")) {
+      const box = e.closest(".button") || e;
+      if (e.scrollWidth > box.clientWidth || e.offsetHeight > box.clientHeight + 1) return false;
+    }
+    return true;
+  }
   function fit() {
-    const scale = Math.min(1, document.documentElement.clientWidth / kLayout.width);
-    byId("window").style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    document.body.style.height = kLayout.height * scale + "px";
+    if (narrow.matches) return;
+    const root = document.documentElement;
+    root.classList.remove("flow");
+    if (!textFits()) root.classList.add("flow");
   }
 
   function start() {
@@ -371,7 +389,10 @@ const KorvaltPage = (() => {
   );
   document.addEventListener("keydown", guarded(onKey), true);
   document.addEventListener("copy", guarded(onCopy));
-  window.addEventListener("resize", guarded(fit));
+  narrow.addEventListener("change", guarded(fit));
+  const watch = new ResizeObserver(guarded(fit));
+  for (const [id] of kLayout.captions) watch.observe(byId(id));
+  for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
   guarded(fit)();
 
   return {

@@ -2,8 +2,10 @@
 // playwright-core): the controls against the layout table, the keyboard
 // rules, long and bad texts, the decimal separator of the browser's
 // language, the error boxes and their captions, the Application Error path,
-// the scaling on a phone, screenshots at 1x and 2x and the accessibility
-// tree as the DevTools protocol reports it.
+// a core that cannot start, the window's pixels, the one-column layout of a
+// narrow screen and of large or widely spaced text, screenshots at 1x and 2x
+// and the accessibility tree as the DevTools protocol reports it.
+// KORVALT_PAGE_DEVICE=phone runs them on a phone's screen.
 //
 //   KORVALT_PAGE=build-web/korvalt.html KORVALT_LAYOUT=build-web/wasm/layout.json \
 //   KORVALT_SCREENSHOTS=build-web/screenshots node --test tests/web/
@@ -44,11 +46,19 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// A fresh page of the file (a copy named fileName when given), ready for input.
-// initScript runs in the page before its own scripts; with ready false the
-// page is not waited for.
+// The screen the tests run on unless one names its own: a desktop's
+// (1024 x 768) or, with KORVALT_PAGE_DEVICE=phone, a phone's (360 x 740,
+// with touch), where the page takes its one-column layout.
+const phone = process.env.KORVALT_PAGE_DEVICE === "phone";
+const screen = phone ? { width: 360, height: 740 } : { width: 1024, height: 768 };
+// The tests of the window's own places and pixels have no phone to run on.
+const windowOnly = phone && "the window's places exist on a desktop's screen only";
+
+// A fresh page of the file (a copy named fileName when given), ready for
+// input. initScript runs in the page before its own scripts; with ready
+// false the page is not waited for.
 async function open({ locale = "en-US", viewport, scale = 1, fileName, initScript, ready = true,
-                      javaScriptEnabled = true } = {}) {
+                      javaScriptEnabled = true, touch = phone } = {}) {
   let file = pagePath;
   if (fileName) {
     file = path.join(scratch, fileName);
@@ -56,8 +66,9 @@ async function open({ locale = "en-US", viewport, scale = 1, fileName, initScrip
   }
   const context = await browser.newContext({
     locale,
-    viewport: viewport || { width: table.width, height: table.height },
+    viewport: viewport || screen,
     deviceScaleFactor: scale,
+    hasTouch: touch,
     javaScriptEnabled,
   });
   context.setDefaultTimeout(10000);
@@ -76,13 +87,35 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById("errorBox"
 const boxCaption = (page) => page.textContent("#errorCaption");
 const boxText = (page) => page.evaluate(() => document.getElementById("errorText").textContent);
 
+// How many pixels of two PNG pictures differ (or "size" when their sizes
+// do), decoded by the page's browser.
+function differingPixels(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (data) => {
+      const image = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height).getContext("2d");
+      canvas.drawImage(image, 0, 0);
+      return canvas.getImageData(0, 0, image.width, image.height);
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    if (x.width !== y.width || x.height !== y.height) return "size";
+    let count = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2])
+        ++count;
+    }
+    return count;
+  }, [a.toString("base64"), b.toString("base64")]);
+}
+
 async function setBox(page, name, text) {
   await page.evaluate(([n, t]) => (document.getElementById(n).value = t), [name, text]);
 }
 
 describe("the window", () => {
-  test("every control is where the table puts it, with the table's text", async () => {
-    const page = await open();
+  test("every control is where the table puts it, with the table's text", { skip: windowOnly },
+       async () => {
+    const page = await open({ viewport: { width: 1024, height: 768 } });
     const boxes = await page.evaluate((names) => {
       const origin = document.getElementById("window").getBoundingClientRect();
       return names.map((n) => {
@@ -111,10 +144,11 @@ describe("the window", () => {
     await page.context().close();
   });
 
-  test("screenshots at 1x and 2x show the same window at twice the pixels", async () => {
+  test("screenshots at 1x and 2x show the same window at twice the pixels", { skip: windowOnly },
+       async () => {
     const sizes = [];
     for (const scale of [1, 2]) {
-      const page = await open({ scale });
+      const page = await open({ scale, viewport: { width: 1024, height: 768 } });
       await page.click("#" + table.tabOrder[0]);
       const file = path.join(shots, `korvalt-${scale}x.png`);
       const png = await page.locator("#window").screenshot({ path: file });
@@ -125,27 +159,157 @@ describe("the window", () => {
     assert.deepEqual(sizes[1], [2 * table.width, 2 * table.height]);
   });
 
-  test("on a phone the form is scaled down whole, never reflowed", async () => {
-    const page = await open({ viewport: { width: 360, height: 640 }, scale: 3 });
-    const got = await page.evaluate((names) => {
-      const w = document.getElementById("window").getBoundingClientRect();
-      const inside = names.every((n) => {
-        const r = document.getElementById(n).getBoundingClientRect();
-        return r.left >= w.left - 0.5 && r.right <= w.right + 0.5 && r.bottom <= w.bottom + 0.5;
-      });
-      const m = document.getElementById("eM").getBoundingClientRect();
-      return { width: w.width, height: w.height, inside, scrollWidth: document.documentElement.scrollWidth,
-               eMLeft: m.left - w.left, eMWidth: m.width };
-    }, table.controls.map((c) => c.name));
-    const scale = 360 / table.width;
-    assert.ok(Math.abs(got.width - 360) < 0.5, "width " + got.width);
-    assert.ok(Math.abs(got.height - table.height * scale) < 0.5, "height " + got.height);
-    assert.ok(got.inside, "every control inside the window");
-    assert.ok(got.scrollWidth <= 360, "no sideways scrolling: " + got.scrollWidth);
-    assert.ok(Math.abs(got.eMLeft - controlOf.eM.left * scale) < 0.5);
-    assert.ok(Math.abs(got.eMWidth - controlOf.eM.width * scale) < 0.5);
-    await page.locator("#window").screenshot({ path: path.join(shots, "korvalt-phone.png") });
+  // The window's picture (tests/web/window.png, the page at 1x with the
+  // focus on the first stop): at the table's width and wider the page draws
+  // exactly these pixels.
+  for (const viewport of [{ width: table.width, height: 768 }, { width: 1024, height: 768 },
+                          { width: 1920, height: 1080 }]) {
+    // The viewport is a screen's height: one as low as the window rasterises
+    // the buttons' gradient with other rounding.
+    test("at " + viewport.width + " px wide the window is its picture, pixel for pixel",
+         { skip: windowOnly }, async () => {
+      const page = await open({ viewport });
+      const file = path.join(shots, `korvalt-${viewport.width}.png`);
+      const got = await page.locator("#window").screenshot({ path: file });
+      const want = fs.readFileSync(new URL("window.png", import.meta.url));
+      assert.equal(await differingPixels(page, got, want), 0, "see " + file);
+      await page.context().close();
+    });
+  }
+
+});
+
+// The one column of a narrow screen, top to bottom.
+const columnOrder = ["Label8", "Label10", "Label9", "GroupBox1-title", "Label1", "eM", "Label2", "eS",
+  "Label4", "eN", "Label3", "eB0", "Label5", "ef", "GroupBox2-title", "Label6", "eEd", "Label7", "eE0",
+  "eReady", "bProcess", "bClear", "bbExit"];
+
+// What the column must be: every control in its order, text of at least
+// 16 px, boxes and buttons of at least 44 x 44 px, nothing overlapping,
+// nothing wider than the screen.
+async function checkColumn(page, what) {
+  const got = await page.evaluate((names) => {
+    const rects = names.map((n) => {
+      const e = document.getElementById(n);
+      const r = e.getBoundingClientRect();
+      return { name: n, left: r.left, top: r.top + scrollY, right: r.right, bottom: r.bottom + scrollY,
+               font: parseFloat(getComputedStyle(e).fontSize), target: e.matches("input, button") };
+    });
+    return { rects, scrollWidth: document.documentElement.scrollWidth,
+             width: document.documentElement.clientWidth };
+  }, columnOrder);
+  assert.ok(got.scrollWidth <= got.width, what + ": no sideways scrolling, " + got.scrollWidth);
+  const byTop = [...got.rects].sort((a, b) => a.top - b.top || a.left - b.left).map((r) => r.name);
+  assert.deepEqual(byTop, columnOrder, what + ": the order of the column");
+  for (const r of got.rects) {
+    assert.ok(r.font >= 16, what + ": " + r.name + " text " + r.font + " px");
+    assert.ok(r.left >= 0 && r.right <= got.width, what + ": " + r.name + " within the screen");
+    if (r.target) {
+      assert.ok(r.right - r.left >= 44 && r.bottom - r.top >= 44, what + ": " + r.name + " target " +
+                (r.right - r.left) + " x " + (r.bottom - r.top));
+    }
+  }
+  for (const a of got.rects) {
+    for (const b of got.rects) {
+      if (a === b) continue;
+      const overlap = a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
+                      b.top < a.bottom - 0.5;
+      assert.ok(!overlap, what + ": " + a.name + " overlaps " + b.name);
+    }
+  }
+}
+
+// The WCAG text spacing: line height 1.5, paragraphs 2 em apart, letters
+// 0.12 em and words 0.16 em.
+const textSpacing = "*{line-height:1.5!important;letter-spacing:0.12em!important;" +
+  "word-spacing:0.16em!important}p{margin-bottom:2em!important}";
+
+describe("the one-column layout", () => {
+  for (const viewport of [{ width: 320, height: 640 }, { width: 360, height: 740 },
+                          { width: table.width - 1, height: 700 }]) {
+    test("at " + viewport.width + " px wide the controls flow into one column", async () => {
+      const page = await open({ viewport, touch: true });
+      await checkColumn(page, viewport.width + " px");
+      await page.click("#" + defaultButton);
+      assert.equal(await page.inputValue("#eEd"), "1.909");
+      if (viewport.width === 360) {
+        await page.screenshot({ path: path.join(shots, "korvalt-phone.png"), fullPage: true });
+      }
+      await page.context().close();
+    });
+  }
+
+  test("on a phone the error box fits the screen and its OK is a finger's size", async () => {
+    const viewport = { width: 320, height: 568 };
+    const page = await open({ viewport, touch: true });
+    await setBox(page, "eS", "x".repeat(3000));
+    await page.click("#" + defaultButton);
+    const got = await page.evaluate(() => {
+      const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return { box: r("errorBox"), ok: r("errorOk"),
+               font: parseFloat(getComputedStyle(document.getElementById("errorText")).fontSize) };
+    });
+    assert.ok(got.box.left >= 0 && got.box.right <= viewport.width, JSON.stringify(got.box));
+    assert.ok(got.box.top >= 0 && got.box.bottom <= viewport.height, JSON.stringify(got.box));
+    assert.ok(got.ok.width >= 44 && got.ok.height >= 44, JSON.stringify(got.ok));
+    assert.ok(got.ok.bottom <= viewport.height, "OK is on the screen");
+    assert.ok(got.font >= 16);
+    await page.screenshot({ path: path.join(shots, "korvalt-phone-error.png") });
+    await page.tap("#errorOk");
+    assert.equal(await boxOpen(page), false);
     await page.context().close();
+  });
+
+  // Text larger or wider spaced than the window's places allow takes the
+  // column on a wide screen too, and a zoom is left as the user set it.
+  test("text with the WCAG spacing takes the column on a wide screen", async () => {
+    const page = await open({ viewport: { width: 1024, height: 768 } });
+    await page.addStyleTag({ content: textSpacing });
+    await page.waitForFunction(() => document.documentElement.classList.contains("flow"));
+    await checkColumn(page, "text spacing");
+    await page.context().close();
+  });
+
+  test("at 400 % zoom the column serves, at 200 % the window", async () => {
+    // A zoom of z on a screen w pixels wide leaves w / z CSS pixels.
+    for (const [zoom, column] of [[4, true], [2, false]]) {
+      const page = await open({ viewport: { width: Math.floor(1280 / zoom), height: Math.floor(800 / zoom) },
+                                scale: zoom });
+      const got = await page.evaluate(() => {
+        const w = document.getElementById("window").getBoundingClientRect();
+        return { width: w.width, flow: getComputedStyle(document.getElementById("window")).display };
+      });
+      if (column) await checkColumn(page, zoom * 100 + " %");
+      else assert.equal(got.width, table.width, "the window at its own size, zoomed by the browser");
+      if (zoom === 2) await page.screenshot({ path: path.join(shots, "korvalt-zoom-200.png") });
+      await page.context().close();
+    }
+  });
+});
+
+describe("the window with a minimum font size", () => {
+  // Chromium's own setting, from a profile of its own.
+  test("a minimum font size of 16 px takes the column on a wide screen", async () => {
+    const profile = fs.mkdtempSync(path.join(scratch, "profile-"));
+    fs.mkdirSync(path.join(profile, "Default"));
+    fs.writeFileSync(path.join(profile, "Default", "Preferences"),
+                     JSON.stringify({ webkit: { webprefs: { minimum_font_size: 16 } } }));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+      args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+      viewport: { width: 1024, height: 768 },
+    });
+    try {
+      const page = await context.newPage();
+      await page.goto("file://" + pagePath);
+      await page.waitForSelector("html[data-ready=true]");
+      const smallest = await page.evaluate(() =>
+        parseFloat(getComputedStyle(document.getElementById("Label1")).fontSize));
+      await checkColumn(page, "minimum font size, " + smallest + " px");
+      await page.screenshot({ path: path.join(shots, "korvalt-minimum-font.png"), fullPage: true });
+    } finally {
+      await context.close();
+    }
   });
 });
 
