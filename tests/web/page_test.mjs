@@ -195,9 +195,11 @@ async function checkColumn(page, what) {
       return { name: n, left: r.left, top: r.top + scrollY, right: r.right, bottom: r.bottom + scrollY,
                font: parseFloat(getComputedStyle(e).fontSize), target: e.matches("input, button") };
     });
+    const glyph = document.querySelector("#bbExit svg rect").getBoundingClientRect();
     return { rects, scrollWidth: document.documentElement.scrollWidth,
-             width: document.documentElement.clientWidth };
+             width: document.documentElement.clientWidth, glyphPixel: [glyph.width, glyph.height] };
   }, columnOrder);
+  assert.deepEqual(got.glyphPixel, [1, 1], what + ": the Exit glyph is drawn at its size");
   assert.ok(got.scrollWidth <= got.width, what + ": no sideways scrolling, " + got.scrollWidth);
   const byTop = [...got.rects].sort((a, b) => a.top - b.top || a.left - b.left).map((r) => r.name);
   assert.deepEqual(byTop, columnOrder, what + ": the order of the column");
