@@ -800,6 +800,49 @@ async function accessibleNode(page, selector) {
   }
 }
 
+// axe-core's report of the page as it stands: each violation's rule, what it
+// says, and where.
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
+  return violations.map((v) => v.id + " (" + v.impact + "): " + v.help + " at " +
+                            v.nodes.map((n) => n.target.join(" ")).join(", "));
+}
+
+describe("axe-core", () => {
+  // The page in each of its states, on a desktop's screen and on a phone's.
+  const states = [
+    ["idle", async () => {}],
+    ["after a Calculate", async (page) => page.click("#" + defaultButton)],
+    ["with the error box open", async (page) => {
+      await setBox(page, "eS", "x");
+      await page.click("#" + defaultButton);
+    }],
+    ["with the Application Error box open", async (page) => {
+      await page.evaluate(() => document.getElementById("eM").remove());
+      await page.click("#" + defaultButton);
+    }],
+  ];
+  for (const viewport of [{ width: 1024, height: 768 }, { width: 360, height: 740 }]) {
+    for (const [state, reach] of states) {
+      test("no violation " + state + " at " + viewport.width + " px", async () => {
+        const page = await open({ viewport, touch: viewport.width < table.width });
+        await reach(page);
+        assert.deepEqual(await axeViolations(page), []);
+        await page.context().close();
+      });
+    }
+  }
+
+  test("no violation where the core cannot start", async () => {
+    const page = await open({ ready: false, initScript: () => delete window.WebAssembly });
+    await page.waitForSelector("#errorBox[open]");
+    assert.deepEqual(await axeViolations(page), []);
+    await page.context().close();
+  });
+});
+
 describe("accessibility", () => {
   // Chromium's accessibility tree through the DevTools protocol: each
   // control's role and name.
