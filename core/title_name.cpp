@@ -30,16 +30,12 @@ std::string TitleOf(std::string_view name, LowerCase lower) {
   for (std::size_t i = 0; i < name.size();) {
     char32_t cp = 0;
     const std::size_t len = DecodeUtf8(name, i, cp);
-    if (len == 0) {
-      title += name[i++];
-      continue;
-    }
-    if (i == 0) {
-      title.append(name.substr(0, len));
-    } else {
+    const std::size_t bytes = len == 0 ? 1 : len;  // a byte that is no UTF-8 stays
+    if (i == 0 || len == 0)
+      title.append(name.substr(i, bytes));
+    else
       AppendUtf8(title, lower(cp));
-    }
-    i += len;
+    i += bytes;
   }
   return title;
 }
