@@ -328,7 +328,29 @@ const KorvaltPage = (() => {
     const box = event.target;
     if (!(box instanceof HTMLInputElement) || !event.clipboardData) return;
     event.preventDefault();
-    const text = event.clipboardData.getData("text/plain");
+    insertPasted(event.clipboardData.getData("text/plain"));
+  }
+
+  // A text dropped on a box from elsewhere goes in by the same rule, at the
+  // place it was dropped; a drag within the page's boxes (one line already)
+  // is left to the browser.
+  let dragInPage = false;
+  function onDrop(event) {
+    const box = event.target;
+    if (dragInPage || !(box instanceof HTMLInputElement) || !event.dataTransfer) return;
+    event.preventDefault();
+    const caret = document.caretPositionFromPoint
+      ? document.caretPositionFromPoint(event.clientX, event.clientY)
+      : null;
+    const at = caret && caret.offsetNode === box ? caret.offset : box.value.length;
+    box.focus();
+    box.setSelectionRange(at, at);
+    insertPasted(event.dataTransfer.getData("text/plain"));
+  }
+
+  // Puts what the paste rule keeps of text in place of the focused box's
+  // selection.
+  function insertPasted(text) {
     const at = _malloc(2 * text.length + 2);
     if (at === 0) throw new RangeError("no memory for a text of " + text.length);
     try {
@@ -387,6 +409,9 @@ const KorvaltPage = (() => {
     byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
     byId(kLayout.exit).addEventListener("click", guarded(exit));
     document.addEventListener("paste", guarded(onPaste));
+    document.addEventListener("dragstart", () => (dragInPage = true));
+    document.addEventListener("dragend", () => (dragInPage = false));
+    document.addEventListener("drop", guarded(onDrop));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures

@@ -576,6 +576,39 @@ describe("a paste", () => {
   }
 });
 
+describe("a drop", () => {
+  // A text dragged from elsewhere onto a box goes in by the paste rule, at
+  // the character where it is dropped (here past the end of the box's text,
+  // or at its start).
+  const cases = [
+    ["LF", "ef", "5\n6", "end", "15"],
+    ["CR LF", "eN", "12\r\n34", "start", "12500"],
+    ["a leading LF", "ef", "\n5", "end", "1"],
+    ["a byte-order mark", "ef", "\uFEFF5", "start", "\uFEFF51"],
+  ];
+  for (const [what, box, text, where, kept] of cases) {
+    test(what + " leaves " + JSON.stringify(kept), async () => {
+      const page = await open();
+      await page.evaluate(
+        ([id, text, where]) => {
+          const input = document.getElementById(id);
+          const r = input.getBoundingClientRect();
+          const data = new DataTransfer();
+          data.setData("text/plain", text);
+          input.dispatchEvent(new DragEvent("drop", {
+            dataTransfer: data, bubbles: true, cancelable: true, clientY: r.top + r.height / 2,
+            clientX: where === "end" ? r.right - 3 : r.left + 1,
+          }));
+        },
+        [box, text, where]
+      );
+      assert.equal((await values(page))[box], kept);
+      assert.equal(await focused(page), box);
+      await page.context().close();
+    });
+  }
+});
+
 describe("the decimal separator of the browser's language", () => {
   const cases = [
     ["en-US", "0.0003", "0.25", "."],
