@@ -332,6 +332,31 @@ class ErrorReportTest : public QObject {
   // Screen readers get the message itself: no interface of the box
   // carries the controls added for display, and the text's one reads the
   // message exactly.
+  // Every object a screen reader meets in the box has a name: the icon too,
+  // which is read as what it stands for.
+  void everyObjectOfTheBoxIsNamed() {
+    BoxWatcher watcher([&](QMessageBox* box) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(box)};
+      QStringList unnamed;
+      bool iconRead = false;
+      while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeFirst();
+        // The row of buttons is a group of its own, read by its buttons.
+        if (node->text(QAccessible::Name).isEmpty() && node->role() != QAccessible::Grouping)
+          unnamed << QString::number(node->role(), 16) + " " + node->object()->objectName();
+        if (node->role() == QAccessible::Graphic)
+          iconRead = node->text(QAccessible::Name) == "Error";
+        for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+      }
+      QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+      QVERIFY(iconRead);
+    });
+    RunGuarded([&] { throw EConvertError("'x' is not a valid floating point value"); });
+    RunGuarded([&] { throw std::runtime_error("not ours"); });
+    QCOMPARE(watcher.seen(), 2);
+  }
+
   void screenReadersGetThePlainText() {
     const QString text = ConversionMessage(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD")) + ".";
     BoxWatcher watcher([&](QMessageBox* box) {
