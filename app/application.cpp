@@ -126,6 +126,9 @@ KorvaltApplication::KorvaltApplication(const char* programName)
   // The X11 platform takes the class of WM_CLASS from the application name
   // when the first window is created.
   setApplicationName(title_);
+  // Wayland desktops match the window to its desktop entry by this name
+  // (the xdg-toplevel app_id), X11 ones by WM_CLASS.
+  setDesktopFileName(QStringLiteral(KORVALT_APP_ID));
   setWindowIcon(KorvaltIcon());
   // The end of the loop is tied to the main form alone (QuitIfMainFormClosed).
   setQuitOnLastWindowClosed(false);

@@ -35,15 +35,25 @@ std::string FatalReportText(const std::exception_ptr& error, const void* address
   return FatalReportText(error, FileNameOf(OwnExecutablePath()), CodeOffsetOf(address));
 }
 
-void ShowFatalErrorReport(const std::exception_ptr& error, const void* address) noexcept {
+void ShowFatalReport(const std::string& text) noexcept {
   ReleaseMemoryForReports();
   try {
-    const std::string text = FatalReportText(error, address);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     // Without a QApplication there is no display to show a box on.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
     ShowErrorBox(QString::fromLatin1(kFatalReportCaption), QString::fromUtf8(text), nullptr);
+  } catch (...) {
+    std::fputs("Exception in the report of an error\n", stderr);
+  }
+  // The program may go on: the next report has its memory too.
+  ReserveMemoryForReports();
+}
+
+void ShowFatalErrorReport(const std::exception_ptr& error, const void* address) noexcept {
+  ReleaseMemoryForReports();
+  try {
+    ShowFatalReport(FatalReportText(error, address));
   } catch (...) {
     std::fputs("Exception in the report of an error\n", stderr);
   }

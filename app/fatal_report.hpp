@@ -25,6 +25,9 @@ void ReleaseMemoryForReports() noexcept;
 // exists, also shows it in an application-modal box captioned
 // kFatalReportCaption with the critical icon and one OK button. Returns when
 // the box is closed; never throws.
+void ShowFatalReport(const std::string& text) noexcept;
+
+// ShowFatalReport of the report text of an error raised at `address`.
 void ShowFatalErrorReport(const std::exception_ptr& error, const void* address) noexcept;
 
 }  // namespace korvalt
