@@ -498,6 +498,34 @@ class ErrorReportTest : public QObject {
 
   // Closing the main form ends the loop; a close it refuses does not.
   // Runs last: the application has only one main form.
+  // A window of fixed size that a window manager makes maximised or full
+  // screen takes its own size back; a window that may be resized keeps the
+  // state it was given.
+  void aFixedSizeWindowTakesItsSizeBack_data() {
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("fixed, full screen")
+        << true << int(Qt::WindowFullScreen) << int(Qt::WindowNoState);
+    QTest::newRow("fixed, maximised") << true << int(Qt::WindowMaximized) << int(Qt::WindowNoState);
+    QTest::newRow("fixed, minimised")
+        << true << int(Qt::WindowMinimized) << int(Qt::WindowMinimized);
+    QTest::newRow("resizable, full screen")
+        << false << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+  }
+  void aFixedSizeWindowTakesItsSizeBack() {
+    QFETCH(bool, fixed);
+    QFETCH(int, state);
+    QFETCH(int, kept);
+    QWidget window;
+    if (fixed) window.setFixedSize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(Qt::WindowStates(state));
+    QTest::qWait(50);
+    QTRY_COMPARE(int(window.windowState()), kept);
+  }
+
   void closingTheMainFormEndsTheLoop() {
     RefusingForm* form = nullptr;
     CreateMainForm(form);
