@@ -19,6 +19,7 @@
 #include "core/throw_address.hpp"
 #include "ui/icon.hpp"
 #include "ui/window_process_setup.hpp"
+#include "ui/x11.hpp"
 
 namespace korvalt {
 
@@ -155,8 +156,35 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 
 bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
-  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  RunGuarded([&] {
+    handled = QApplication::notify(receiver, event);
+    if (receiver->isWidgetType()) AnswerWindowManager(*static_cast<QWidget*>(receiver), *event);
+  });
   return handled;
+}
+
+void KorvaltApplication::AnswerWindowManager(QWidget& window, const QEvent& event) {
+  if (!window.isWindow()) return;
+  const bool fixed = window.minimumSize() == window.maximumSize();
+  // After the window's own handling of its first showing, before it is
+  // mapped: what the window manager reads when it takes the window on.
+  if (event.type() == QEvent::Show && !event.spontaneous()) {
+    WriteLatin1WindowClass(&window);
+    if (fixed) DeclareFixedSize(&window);
+    return;
+  }
+  // A window manager may still make a fixed-size window maximised or full
+  // screen (openbox offers full screen to every window): the window takes
+  // its size back.
+  constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event.type() == QEvent::WindowStateChange && fixed && (window.windowState() & kResized)) {
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, kResized] {
+          RunGuarded([&] { window.setWindowState(window.windowState() & ~kResized); });
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {

@@ -49,6 +49,11 @@ class KorvaltApplication : public QApplication {
 
  private:
   void QuitIfMainFormClosed();
+  // What a top-level window tells the window manager when it is first
+  // shown (its class in Latin-1; no resizing or maximising where its size is
+  // fixed), and a fixed-size window's answer to being maximised or made full
+  // screen: it takes its own size back.
+  static void AnswerWindowManager(QWidget& window, const QEvent& event);
 
   QString title_;
   std::vector<std::unique_ptr<QWidget>> forms_;

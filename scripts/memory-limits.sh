@@ -57,6 +57,7 @@ outcome() {
   done
   wait "$program" || rc=$?
   first=$(grep -v '^$' "$work/err" | head -n 2 | paste -sd ' ' | cut -c1-160)
+  first=${first//"$bin"/$(basename "$bin")}
   if [ "$rc" -gt 128 ]; then
     echo "killed by SIG$(kill -l $((rc - 128)))${first:+: $first}"
   else
