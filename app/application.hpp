@@ -55,8 +55,10 @@ class KorvaltApplication : public QApplication {
   QWidget* mainForm_ = nullptr;
 };
 
-// Makes ShowErrorReport the reporter of the guard around every handler.
-// Processor faults need nothing here: they stay masked, and the arithmetic
+// Makes ShowErrorReport the reporter of the guard around every handler, sets
+// memory aside for the reports, and makes an exception that nothing catches
+// (in any thread) end the program with its report on standard error and exit
+// code 1. Processor faults need nothing here: they stay masked, and the arithmetic
 // reports its own faults as errors (see ResetFpuMode in core/fpu.hpp).
 void PrepareErrorMachinery() noexcept;
 

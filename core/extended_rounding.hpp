@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/powers_of_ten.hpp"
+#include "core/round_to_nearest.hpp"
 #include "core/wide_integer.hpp"
 
 namespace korvalt {
@@ -34,17 +35,9 @@ constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
   // Normalised to 128 bits, the rounding point is between the two halves.
   const int shift = bits - 64;
   const U128 m = ShiftLeft(x, 128 - bits);
-  std::uint64_t sig = m.hi;
-  int exponent = shift;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (m.lo > kHalf || (m.lo == kHalf && (sig & 1))) {
-    if (++sig == 0) {  // 2^64: one bit more
-      sig = kHalf;
-      ++exponent;
-    }
-  }
-  r.significand = sig;
-  r.exponent = exponent;
+  r.significand = m.hi;
+  r.exponent = shift;
+  if (RoundsUpToEven(r.significand, m.lo)) AddUnitInLastPlace(r.significand, r.exponent);
   return r;
 }
 
@@ -100,15 +93,12 @@ constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noex
   const QuotientAndRemainder qr = DivideByNormalised(high, low, d, divisor.reciprocal);
   RoundedValue r;
   r.exponent = divisor.shift - s;
-  std::uint64_t q = qr.quotient;
-  const std::uint64_t other = d - qr.remainder;  // rem > other  <=>  2 rem > d
-  if (qr.remainder > other || (qr.remainder == other && (q & 1))) {
-    if (++q == 0) {
-      q = 1ULL << 63;
-      ++r.exponent;
-    }
+  r.significand = qr.quotient;
+  // The remainder against half the divisor: rem <=> d - rem is 2 rem <=> d,
+  // without the doubling that could overflow.
+  if (RoundsUpToEven(r.significand, qr.remainder <=> d - qr.remainder)) {
+    AddUnitInLastPlace(r.significand, r.exponent);
   }
-  r.significand = q;
   return r;
 }
 

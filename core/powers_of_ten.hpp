@@ -87,6 +87,17 @@ inline constexpr auto kExactPowersOfTen = [] {
   return p;
 }();
 
+// floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
+// floor(646456993.2459...) = 646456993: the decimal exponent that a power of
+// two 2^b starts from. The truncation of c shifts the product by less than
+// 0.25 * |b| * 2^-31, which stays below the distance of b * log10(2) from the
+// nearest integer over the binary exponents of the extended range, normal and
+// denormal (-16445 .. 16383); tests/core/powers_of_ten_test.cpp checks each
+// of them against exact powers of two and ten.
+constexpr int FloorLog10OfPowerOfTwo(int b) noexcept {
+  return static_cast<int>((static_cast<std::int64_t>(b) * 646456993) >> 31);
+}
+
 // Division of a number below 2^60 (every 18-digit decimal is) by 10^j, j <= 19,
 // as one multiplication and a shift: with l = ceil(log2 10^j) and
 // m = ceil(2^(60 + l) / 10^j), floor(x / 10^j) = floor(x * m / 2^(60 + l))

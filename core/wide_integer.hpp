@@ -2,9 +2,9 @@
 // 128-bit unsigned arithmetic for the extended format's significands: the
 // full product of two 64-bit numbers and the quotient of a 128-bit number by
 // a 64-bit one. Where the compiler has unsigned __int128 (64-bit GCC and
-// Clang targets) it does the work; elsewhere (32-bit ARM and x86, wasm32)
-// the same results come from 32-bit halves. Both ways are always compiled,
-// so that the tests on a 64-bit machine compare them.
+// Clang targets, and emscripten's wasm32) it does the work; elsewhere (32-bit
+// ARM and x86) the same results come from 32-bit halves. Both ways are always
+// compiled, so that the tests on a 64-bit machine compare them.
 #include <bit>
 #include <cstdint>
 

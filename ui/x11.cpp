@@ -74,14 +74,18 @@ std::optional<QMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_window_
   return extents;
 }
 
-// The screen number a display name asks for (".screen", default 0).
-int ScreenOf(const std::string& display) {
-  char* host = nullptr;
-  int number = 0;
-  int screen = 0;
-  if (xcb_parse_display(display.c_str(), &host, &number, &screen) == 0) screen = 0;
-  std::free(host);
-  return screen;
+// The screen number a display name asks for (".screen", default 0), as
+// written there without leading zeros: libxcb reads it into an int, which
+// wraps for a long number.
+std::string ScreenOf(std::string_view display) {
+  const auto colon = display.rfind(':');
+  std::string_view screen;
+  if (colon != std::string_view::npos) {
+    const auto dot = display.find('.', colon);
+    if (dot != std::string_view::npos) screen = display.substr(dot + 1);
+  }
+  while (screen.size() > 1 && screen.front() == '0') screen.remove_prefix(1);
+  return screen.empty() ? std::string("0") : std::string(screen);
 }
 
 }  // namespace
@@ -179,8 +183,7 @@ std::string X11ConnectionProblem(std::string_view display) {
     case 0: return {};
     case XCB_CONN_ERROR: return "no X server accepted the connection";
     case XCB_CONN_CLOSED_PARSE_ERR: return "not a valid display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-      return "the X server has no screen " + std::to_string(ScreenOf(name));
+    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the X server has no screen " + ScreenOf(name);
     case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
     default: return "X connection error " + std::to_string(error);
   }

@@ -33,6 +33,16 @@ const KorvaltPage = (() => {
     return decoder.decode(heap.subarray(at, at + length));
   }
 
+  // UTF-16 units in the core's memory to a string, by their number, in
+  // pieces small enough to pass as arguments.
+  function fromUtf16(at, length) {
+    const units = HEAPU16.subarray(at >> 1, (at >> 1) + length);
+    let text = "";
+    for (let i = 0; i < length; i += 4096)
+      text += String.fromCharCode.apply(null, units.subarray(i, i + 4096));
+    return text;
+  }
+
   // The most UTF-8 bytes a string can need (three per UTF-16 unit).
   const utf8Room = (text) => 3 * text.length;
 
@@ -83,17 +93,11 @@ const KorvaltPage = (() => {
     }
   }
 
-  // The application's title: the part of the page's file name that the core
-  // hands over at start (up to its first "."), every character after the
-  // first lower-cased ("korvalt.html" gives "korvalt", "Korvalt.HTML"
-  // "Korvalt").
-  let titleName = "";
-  function setTitleName(name) {
-    titleName = name;
-  }
-  function title() {
-    const chars = Array.from(titleName);
-    return chars.map((c, i) => (i === 0 ? c : c.toLowerCase())).join("");
+  // The browser's lower case of one character, of which the core makes the
+  // title: the first code point of what it gives (only U+0130 gives two, an
+  // "i" and a combining dot).
+  function lowerCase(codePoint) {
+    return String.fromCodePoint(codePoint).toLowerCase().codePointAt(0);
   }
 
   // The decimal separator of the browser's first language, read once.
@@ -170,7 +174,7 @@ const KorvaltPage = (() => {
     const text = byId("errorText");
     text.textContent = "";
     fill(text);
-    boxCopyText = caption + "\n" + copyText;
+    boxCopyText = copyText;
     focusBeforeBox = document.activeElement;
     box.showModal();
     byId("errorOk").focus();
@@ -178,9 +182,9 @@ const KorvaltPage = (() => {
 
   // An error's box: the user's own text is isolated, so that its direction
   // controls cannot reorder the rest of the message.
-  function showError(before, user, after) {
+  function showError(caption, before, user, after, copyText) {
     openBox(
-      title(),
+      caption,
       (text) => {
         text.append(before);
         if (user.length > 0) {
@@ -190,12 +194,12 @@ const KorvaltPage = (() => {
         }
         text.append(after);
       },
-      before + user + after
+      copyText
     );
   }
 
-  function showFatal(caption, report) {
-    openBox(caption, (text) => text.append(report), report);
+  function showFatal(caption, report, copyText) {
+    openBox(caption, (text) => text.append(report), copyText);
   }
 
   // Anything the script did not expect ends in the Application Error box.
@@ -289,8 +293,28 @@ const KorvaltPage = (() => {
     }
   }
 
-  // With nothing selected, Ctrl+C in the error box copies the caption and
-  // the message.
+  // A paste into a box puts there what the core's paste rule keeps of the
+  // text (up to its first line break), where the browser would keep it all.
+  function onPaste(event) {
+    const box = event.target;
+    if (!(box instanceof HTMLInputElement) || !event.clipboardData) return;
+    event.preventDefault();
+    const text = event.clipboardData.getData("text/plain");
+    const at = _malloc(2 * text.length + 2);
+    if (at === 0) throw new RangeError("no memory for a text of " + text.length);
+    try {
+      const units = HEAPU16;
+      for (let i = 0; i < text.length; ++i) units[(at >> 1) + i] = text.charCodeAt(i);
+      const kept = text.slice(0, _korvalt_pasted_length(at, text.length));
+      // As typing does: the selection is replaced, and Ctrl+Z undoes it.
+      document.execCommand("insertText", false, kept);
+    } finally {
+      _free(at);
+    }
+  }
+
+  // With nothing selected, Ctrl+C in the error box copies the core's text of
+  // the box.
   function onCopy(event) {
     if (!byId("errorBox").open || String(window.getSelection()) !== "") return;
     event.clipboardData.setData("text/plain", boxCopyText);
@@ -308,7 +332,7 @@ const KorvaltPage = (() => {
   function start() {
     withUtf8(decimalSeparator(), (separator, separatorLength) =>
       withUtf8(fileName(), (module, moduleLength) =>
-        _korvalt_start(separator, separatorLength, module, moduleLength)
+        intoCore(() => _korvalt_start(separator, separatorLength, module, moduleLength))
       )
     );
     ready = true;
@@ -324,6 +348,7 @@ const KorvaltPage = (() => {
     );
     document.addEventListener("keydown", guarded(onKey), true);
     document.addEventListener("copy", guarded(onCopy));
+    document.addEventListener("paste", guarded(onPaste));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
@@ -341,8 +366,8 @@ const KorvaltPage = (() => {
   guarded(fit)();
 
   return {
-    fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, setTitleName, showError,
-    showFatal, start: guarded(start),
+    fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,
+    showError, showFatal, start: guarded(start),
   };
 })();
 

@@ -9,8 +9,8 @@
 
 #include "core/errors.hpp"
 #include "core/generator_commands.hpp"
+#include "core/generator_view.hpp"
 #include "core/guard.hpp"
-#include "win32/boxes_view.hpp"
 #include "win32/centring.hpp"
 #include "win32/control_class.hpp"
 #include "win32/control_id.hpp"
@@ -37,6 +37,29 @@ constexpr const wchar_t* kClassName = L"TfGen";
 constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
 
 bool IsButton(Control c) { return korvalt::IsButton(RowOf(c).kind); }
+
+// The commands see the window only through the texts of its boxes.
+class BoxesView final : public korvalt::GeneratorView {
+ public:
+  explicit BoxesView(const TfGen& window) : window_(window) {}
+
+  std::string_view InputText(korvalt::Parameter parameter) const override {
+    HWND edit = window_.ControlHandle(korvalt::BoxOf(parameter));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(n));
+    text_ = korvalt::win32::Narrow(text);
+    return text_;
+  }
+
+  void SetOutputText(korvalt::OutputBox box, std::string_view text) override {
+    SetWindowTextW(window_.ControlHandle(korvalt::BoxOf(box)), Widen(text).c_str());
+  }
+
+ private:
+  const TfGen& window_;
+  mutable std::string text_;  // the last text handed over
+};
 
 }  // namespace
 
@@ -185,12 +208,12 @@ void TfGen::CreateControls(HDC dc) {
 }
 
 void TfGen::bProcessClick() {
-  korvalt::win32::BoxesView view(*this);
+  BoxesView view(*this);
   korvalt::RunCalculate(view);
 }
 
 void TfGen::bClearClick() {
-  korvalt::win32::BoxesView view(*this);
+  BoxesView view(*this);
   korvalt::RunClear(view);
 }
 

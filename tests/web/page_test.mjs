@@ -266,6 +266,8 @@ describe("texts", () => {
     ["a word", "abc", "'abc' is not a valid floating point value."],
     ["a NUL", "1\u00002", "'1\u00002' is not a valid floating point value."],
     ["the other separator", "6,5", "'6,5' is not a valid floating point value."],
+    ["a leading byte-order mark", "\uFEFF5", "'\uFEFF5' is not a valid floating point value."],
+    ["a character beyond 16 bits", "5\u{1D465}", "'5\u{1D465}' is not a valid floating point value."],
     ["an overflow", "1e3000", "Floating point overflow."],
   ];
   for (const [what, text, message] of bad) {
@@ -312,6 +314,46 @@ describe("texts", () => {
   });
 });
 
+describe("a paste", () => {
+  // What a paste into a box leaves there: the text up to its first line
+  // break or NUL, put in place of the selection. The paste is the browser's
+  // paste event with the clipboard's text.
+  // The boxes start with their initial texts: ef "1", eM "6", eS "0.0003".
+  const cases = [
+    ["LF", "ef", "5\n6", 0, 1, "5"],
+    ["CR LF", "ef", "12\r\n34", 0, 1, "12"],
+    ["CR", "ef", "7\r8", 0, 1, "7"],
+    ["a leading LF", "ef", "\n5", 0, 1, ""],
+    ["NUL", "ef", "5\u00006", 0, 1, "5"],
+    ["the line separator", "ef", "5\u20286", 0, 1, "5"],
+    ["the paragraph separator", "ef", "5\u20296", 0, 1, "5"],
+    ["a byte-order mark", "ef", "\uFEFF5", 0, 1, "\uFEFF5"],
+    ["blanks and a tab", "ef", " 5\t", 0, 1, " 5\t"],
+    ["at the caret", "eM", "9\n1", 1, 1, "69"],
+    ["over part of the text", "eS", "77\n", 2, 5, "0.773"],
+  ];
+  for (const [what, box, clip, from, to, kept] of cases) {
+    test(what + " keeps " + JSON.stringify(kept), async () => {
+      const page = await open();
+      await page.focus("#" + box);
+      await page.evaluate(
+        ([id, text, start, end]) => {
+          const input = document.getElementById(id);
+          input.setSelectionRange(start, end);
+          const data = new DataTransfer();
+          data.setData("text/plain", text);
+          input.dispatchEvent(
+            new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true })
+          );
+        },
+        [box, clip, from, to]
+      );
+      assert.equal((await values(page))[box], kept);
+      await page.context().close();
+    });
+  }
+});
+
 describe("the decimal separator of the browser's language", () => {
   const cases = [
     ["en-US", "0.0003", "0.25", "."],
@@ -341,6 +383,8 @@ describe("the error box", () => {
     ["KORVALT.HTML", "Korvalt"],
     ["my.calc.html", "my"],
     ["Генератор.html", "Генератор"],
+    ["ГЕНЕРАТОР.html", "Генератор"],
+    ["KİLN.html", "Kiln"],  // U+0130 lowers to "i" alone, as on the desktop
   ];
   for (const [fileName, caption] of names) {
     test(fileName + " gives the caption '" + caption + "'", async () => {
@@ -387,13 +431,19 @@ describe("the error box", () => {
       return String(getSelection());
     });
     assert.equal(selected, "'x' is not a valid floating point value.");
-    // With nothing selected, Ctrl+C copies the caption and the message.
+    // With nothing selected, Ctrl+C copies the box as the desktop editions
+    // do: caption, message and button between lines of dashes.
     await page.evaluate(() => {
       getSelection().removeAllRanges();
       window.addEventListener("copy", (e) => (window.copied = e.clipboardData.getData("text/plain")));
     });
     await page.keyboard.press("Control+C");
-    assert.equal(await page.evaluate(() => window.copied), "korvalt\n'x' is not a valid floating point value.");
+    const dashes = "-".repeat(27) + "\n";
+    assert.equal(
+      await page.evaluate(() => window.copied),
+      dashes + "korvalt\n" + dashes + "'x' is not a valid floating point value.\n" + dashes +
+        "OK   \n" + dashes
+    );
     await page.context().close();
   });
 
