@@ -293,24 +293,37 @@ const KorvaltPage = (() => {
     }
   }
 
-  // A paste into a box puts there what the core's paste rule keeps of the
-  // text (up to its first line break), where the browser would keep it all.
-  function onPaste(event) {
-    const box = event.target;
-    if (!(box instanceof HTMLInputElement) || !event.clipboardData) return;
-    event.preventDefault();
-    const text = event.clipboardData.getData("text/plain");
+  // What the core's paste rule keeps of a pasted or dropped text: the text
+  // up to its first line break, where the browser would keep it all.
+  function keptOfPaste(text) {
     const at = _malloc(2 * text.length + 2);
     if (at === 0) throw new RangeError("no memory for a text of " + text.length);
     try {
       const units = HEAPU16;
       for (let i = 0; i < text.length; ++i) units[(at >> 1) + i] = text.charCodeAt(i);
-      const kept = text.slice(0, _korvalt_pasted_length(at, text.length));
-      // As typing does: the selection is replaced, and Ctrl+Z undoes it.
-      document.execCommand("insertText", false, kept);
+      return text.slice(0, _korvalt_pasted_length(at, text.length));
     } finally {
       _free(at);
     }
+  }
+
+  // A paste into a box puts there what the rule keeps, in place of the
+  // selection, as typing does (Ctrl+Z undoes it).
+  function onPaste(event) {
+    const box = event.target;
+    if (!(box instanceof HTMLInputElement) || !event.clipboardData) return;
+    event.preventDefault();
+    document.execCommand("insertText", false, keptOfPaste(event.clipboardData.getData("text/plain")));
+  }
+
+  // A drop follows the same rule; the browser has already put the caret
+  // where the text is dropped.
+  function onBeforeInput(event) {
+    if (event.inputType !== "insertFromDrop" || typeof event.data !== "string") return;
+    const kept = keptOfPaste(event.data);
+    if (kept === event.data) return;
+    event.preventDefault();
+    document.execCommand("insertText", false, kept);
   }
 
   // With nothing selected, Ctrl+C in the error box copies the core's text of
@@ -349,6 +362,7 @@ const KorvaltPage = (() => {
     document.addEventListener("keydown", guarded(onKey), true);
     document.addEventListener("copy", guarded(onCopy));
     document.addEventListener("paste", guarded(onPaste));
+    document.addEventListener("beforeinput", guarded(onBeforeInput));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures

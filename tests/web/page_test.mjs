@@ -354,6 +354,48 @@ describe("a paste", () => {
   }
 });
 
+describe("a drop", () => {
+  // Text dragged into an empty box from a read-only text area laid over the
+  // page, as from another program, keeps what a paste keeps. (A text area
+  // holds CR LF as LF, so CR has only the paste cases.)
+  const cases = [
+    // what, the text, its line the drag starts on, what the box keeps
+    ["LF", "5\n6", 0, "5"],
+    ["the line separator", "7\u20288", 0, "7"],
+    ["a leading LF", "\n5", 1, ""],
+    ["a byte-order mark", "\uFEFF5", 0, "\uFEFF5"],
+    ["one line", "0.5", 0, "0.5"],
+  ];
+  for (const [what, dragged, line, kept] of cases) {
+    test(what + " keeps " + JSON.stringify(kept), async () => {
+      const page = await open();
+      await setBox(page, "eN", "");
+      await page.evaluate((text) => {
+        const source = document.createElement("textarea");
+        source.id = "dragSource";
+        source.readOnly = true;
+        source.value = text;
+        source.style.cssText =
+          "position:fixed;left:0;top:0;width:200px;height:60px;z-index:9;" +
+          "font:16px monospace;line-height:20px;padding:0;border:0;margin:0";
+        document.body.append(source);
+        source.focus();
+        source.select();
+      }, dragged);
+      const from = await page.locator("#dragSource").boundingBox();
+      const to = await page.locator("#eN").boundingBox();
+      await page.mouse.move(from.x + 4, from.y + 20 * line + 10);
+      await page.mouse.down();
+      await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 5 });
+      await page.mouse.move(to.x + to.width / 2 + 1, to.y + to.height / 2, { steps: 2 });
+      await page.mouse.up();
+      await page.waitForFunction(() => document.activeElement.id === "eN");
+      assert.equal((await values(page)).eN, kept);
+      await page.context().close();
+    });
+  }
+});
+
 describe("the decimal separator of the browser's language", () => {
   const cases = [
     ["en-US", "0.0003", "0.25", "."],
