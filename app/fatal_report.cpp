@@ -1,6 +1,7 @@
 #include "app/fatal_report.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 
@@ -10,11 +11,32 @@
 
 namespace korvalt {
 
+namespace {
+
+// Enough for the report's text and its box (Qt's message box under an
+// address-space limit).
+constexpr std::size_t kReportReserveBytes = 4 << 20;
+
+void* volatile reserve = nullptr;
+
+}  // namespace
+
+void ReserveMemoryForReports() noexcept {
+  if (reserve == nullptr) reserve = std::malloc(kReportReserveBytes);
+}
+
+void ReleaseMemoryForReports() noexcept {
+  void* block = reserve;
+  reserve = nullptr;
+  std::free(block);
+}
+
 std::string FatalReportText(const std::exception_ptr& error, const void* address) {
   return FatalReportText(error, FileNameOf(OwnExecutablePath()), CodeOffsetOf(address));
 }
 
 void ShowFatalReport(const std::string& text) noexcept {
+  ReleaseMemoryForReports();
   try {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
@@ -24,9 +46,12 @@ void ShowFatalReport(const std::string& text) noexcept {
   } catch (...) {
     std::fputs("Exception in the report of an error\n", stderr);
   }
+  // The program may go on: the next report has its memory too.
+  ReserveMemoryForReports();
 }
 
 void ShowFatalErrorReport(const std::exception_ptr& error, const void* address) noexcept {
+  ReleaseMemoryForReports();
   try {
     ShowFatalReport(FatalReportText(error, address));
   } catch (...) {
