@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 #include "app/accessible_error_box.hpp"
 #include "app/display.hpp"
@@ -157,8 +158,13 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
   RunGuarded([&] {
+    // The handling may delete the receiver (a box that closes): a window is
+    // looked at afterwards only while it still exists.
+    QPointer<QWidget> window;
+    if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
+      window = static_cast<QWidget*>(receiver);
     handled = QApplication::notify(receiver, event);
-    if (receiver->isWidgetType()) AnswerWindowManager(*static_cast<QWidget*>(receiver), *event);
+    if (window) AnswerWindowManager(*window, *event);
   });
   return handled;
 }
