@@ -109,6 +109,9 @@ echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager; 
 best() { sort -g -k1,1 "$1" | head -n1 | awk '{ print $1 }'; }
 # Columns of each run: ms to the complete first paint, VmRSS at the map
 # (KiB), ms to the map.
+for n in "${names[@]}"; do
+  printf '%-12s ms to paint: %s\n' "$n" "$(awk '{ printf "%s ", $1 }' "$results/$n")"
+done
 printf '%-12s %14s %14s %12s %14s\n' "" "painted, median" "painted, best" "map, median" "median VmRSS"
 for n in "${names[@]}"; do
   printf '%-12s %11.1f ms %11.1f ms %9.1f ms %10.1f MiB\n' "$n" "$(median "$results/$n" 1)" \

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -131,12 +133,19 @@ void TfGen::CreateControls(HDC dc) {
 
   // Created in tab order first: the dialog manager walks the controls in
   // creation order, and the group boxes, created last, lie under the
-  // controls they frame.
+  // controls they frame. Each label that names an edit box is created right
+  // before it: the system's accessibility layer names a box after the label
+  // just before it in that order; labels take no focus, so Tab's walk stays.
   std::array<Control, korvalt::kControlCount> order{};
   std::size_t n = 0;
-  for (Control c : korvalt::TabOrder()) order[n++] = c;
+  for (Control c : korvalt::TabOrder()) {
+    if (const std::optional<Control> caption = RowOf(c).caption) order[n++] = *caption;
+    order[n++] = c;
+  }
   for (const korvalt::ControlRow& row : layout.controls) {
-    if (korvalt::IsLabel(row.kind)) order[n++] = row.id;
+    const bool names = std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+                                 row.id) != order.begin() + static_cast<std::ptrdiff_t>(n);
+    if (korvalt::IsLabel(row.kind) && !names) order[n++] = row.id;
   }
   for (const korvalt::ControlRow& row : layout.controls) {
     if (row.kind == ControlKind::GroupBox) order[n++] = row.id;

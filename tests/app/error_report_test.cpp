@@ -71,10 +71,12 @@ QString Message(QMessageBox* box) {
   return errorBox ? errorBox->Message() : QString();
 }
 
-// The invisible controls the box adds for display: the directional
-// isolates and the left-to-right mark.
+// The invisible controls the box adds for display: the ends of embeddings
+// and isolates (PDF, PDI) and the left-to-right mark, with the isolates a
+// typed text may hold itself.
 bool IsAddedControl(QChar c) {
-  return (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) || c.unicode() == 0x200E;
+  return (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) || c.unicode() == 0x202C ||
+         c.unicode() == 0x200E;
 }
 
 // What a text shows: everything but blanks, line breaks and the invisible
@@ -86,7 +88,7 @@ QString Visible(const QString& text) {
   return out;
 }
 
-QString WithoutIsolates(QString text) {
+QString WithoutAddedControls(QString text) {
   text.removeIf(IsAddedControl);
   return text;
 }
@@ -189,7 +191,7 @@ class ErrorReportTest : public QObject {
     QTest::newRow("conversion of an override")
         << "'\u202Eabc' is not a valid floating point value"
         << "'\u202Eabc' is not a valid floating point value."
-        << "\u200E'\u2068\u202Eabc\u2069' is not a valid floating point value.";
+        << "\u200E'\u202Eabc\u202C' is not a valid floating point value.";
     QTest::newRow("conversion of nothing") << "'' is not a valid floating point value"
                                            << "'' is not a valid floating point value."
                                            << "";
@@ -276,7 +278,7 @@ class ErrorReportTest : public QObject {
       QVERIFY(box->width() <= box->screen()->availableGeometry().width());
       QCOMPARE(Visible(label->text()), Visible(text));
       // Short words are never split: each break stands where a blank was.
-      if (wordsFit) QCOMPARE(WithoutIsolates(label->text()).replace('\n', ' '), text);
+      if (wordsFit) QCOMPARE(WithoutAddedControls(label->text()).replace('\n', ' '), text);
     });
     RunGuarded([&] { throw EConvertError(message.toStdString()); });
     QCOMPARE(watcher.seen(), 1);
@@ -302,7 +304,7 @@ class ErrorReportTest : public QObject {
     BoxWatcher watcher([&](QMessageBox* box) {
       QCOMPARE(Message(box), text);
       const QString shown = TextLabel(box)->text();
-      QCOMPARE(WithoutIsolates(shown), WithoutIsolates(text));
+      QCOMPARE(WithoutAddedControls(shown), WithoutAddedControls(text));
       QVERIFY(shown.endsWith(suffix));
       // Where each character of the shown text lands: laid out as one
       // left-to-right line, and as the label lays it out, in a text

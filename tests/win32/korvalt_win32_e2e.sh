@@ -109,8 +109,8 @@ traced_box() {
 }
 
 # unmarked TEXT: the traced text without the invisible directional controls
-# the box adds around typed text (LRM, FSI, PDI).
-unmarked() { sed 's/\\200e//g; s/\\2068//g; s/\\2069//g' <<<"$1"; }
+# the box adds to typed text (LRM before it, PDF or PDI after it).
+unmarked() { sed 's/\\200e//g; s/\\202c//g; s/\\2069//g' <<<"$1"; }
 
 # expect_box WHAT CAPTION TEXT: the error box is up with this caption and
 # text; OK (Enter) closes it and the main window is active again.
@@ -307,15 +307,16 @@ put_clipboard '\xef\xbb\xbf5'
 key shift+Tab ctrl+v Return
 expect_box "the box after a paste of a BOM and 5" "$title" "'\\feff5' is not a valid floating point value."
 
-# The typed text cannot reorder the message: it goes to the box isolated
-# (FSI ... PDI), in a paragraph that a left-to-right mark begins.
+# The typed text cannot reorder the message: the override it leaves open is
+# ended right after it (PDF), in a paragraph that a left-to-right mark
+# begins; no isolate (FSI ... PDI), which Wine would draw as two gaps.
 put_clipboard '\xe2\x80\xae12abc'
 key shift+Tab Tab ctrl+v Return  # f, its text selected
 expect_box "the box of a typed right-to-left override" "$title" \
   "'\\202e12abc' is not a valid floating point value."
 got=$(traced_box "$boxes_seen")
-[ "$got" = "\\200e'\\2068\\202e12abc\\2069' is not a valid floating point value." ] ||
-  fail "the override is not isolated in a left-to-right paragraph: '$got'"
+[ "$got" = "\\200e'\\202e12abc\\202c' is not a valid floating point value." ] ||
+  fail "the override is not ended in a left-to-right paragraph: '$got'"
 
 # A message of 1,023 characters is broken into lines that the screen holds:
 # the whole box, its OK button included, lies on it (it was 6,206 pixels
