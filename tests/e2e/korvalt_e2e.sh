@@ -186,6 +186,24 @@ for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
   wait_for 10 "the main window after the box" active_is "$main_title"
   key Tab
 done
+# From an owner that offers the text only as UTF8_STRING (xclip's default),
+# the mark stays too, also in a text so long that it comes in increments.
+paste_target=UTF8_STRING
+{ printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
+for pasted in '\xef\xbb\xbf5' "$work/long-paste"; do
+  if [ -f "$pasted" ]; then
+    xclip -selection clipboard -t UTF8_STRING -i "$pasted"
+  else
+    put_clipboard "$pasted"
+  fi
+  key shift+Tab ctrl+a ctrl+v Return
+  wait_for 10 "the box after a UTF8_STRING paste of '$pasted'" active_is "$title"
+  expect_copy "the box after a UTF8_STRING paste of '$pasted'" \
+    "$(box_copy "$title" "'$(printf '\xef\xbb\xbf5')' is not a valid floating point value.")" ctrl+c
+  key Return
+  wait_for 10 "the main window after the box" active_is "$main_title"
+  key Tab
+done
 key alt+F4
 expect_exit "Alt+F4 after the pastes"
 
