@@ -199,6 +199,14 @@ void AccumulateDigits(Accumulator& a, const unsigned char* i, const unsigned cha
   Extended v = a.v;
   Conditions conditions = a.conditions;
   for (; i < end; ++i) {
+    // The accumulator is above 2^60 here (the head stops above kHeadLimit)
+    // and normal until it overflows to infinity.
+    if (const ExtendedBits b = v.Bits(); b.IsNormal() && b.Exponent() >= 60) [[likely]] {
+      const Rounded r = MultiplyByTenAndAdd(v, *i - unsigned{'0'});
+      v = r.value;
+      conditions = static_cast<Conditions>(conditions | r.conditions);
+      continue;
+    }
     const Rounded product = Multiply(v, kTen);
     v = product.value;
     conditions = static_cast<Conditions>(conditions | product.conditions);
