@@ -442,6 +442,15 @@ const KorvaltPage = (() => {
   for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
   guarded(fit)();
 
+  // The installable copy of the page (the one with a manifest) keeps itself
+  // for use offline; where its worker cannot be registered it works as a
+  // plain page.
+  if (document.querySelector('link[rel="manifest"]') && navigator.serviceWorker) {
+    window.addEventListener("load", () =>
+      navigator.serviceWorker.register("service-worker.js").catch((e) => console.warn(e))
+    );
+  }
+
   return {
     fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,
     showError, showFatal, start: guarded(start), cannotStart: guarded(cannotStart),

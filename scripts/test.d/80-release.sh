@@ -68,20 +68,25 @@ first_difference() {
   work=$(mktemp -d)
   name=$(basename "$1")
   if unpack "$1" "$work/a" 2>/dev/null && unpack "$2" "$work/b" 2>/dev/null; then
-    local first
-    first=$(diff -rq "$work/a" "$work/b" | head -n 1 |
-            sed "s|$work/a/||; s|$work/b/||g; s|^Files \(.*\) and .* differ$|\1|")
+    local first= part
+    # The installed files before the package's control files; head ends diff
+    # early, and its broken pipe is no failure here.
+    for part in data control .; do
+      [ -z "$first" ] && [ -e "$work/a/$part" ] || continue
+      first=$(diff -rq "$work/a/$part" "$work/b/$part" | head -n 1 |
+              sed "s|$work/a/||; s|$work/b/||g; s|^Files \(.*\) and .* differ$|\1|") || true
+    done
     if [ -n "$first" ]; then
       echo "release: FAIL: $name differs, first in: $first" >&2
     else
       echo "release: FAIL: $name differs in its archive entries (dates, owners, order), not in a file:" >&2
       case "$name" in
-        *.deb) diff <(dpkg-deb -c "$1") <(dpkg-deb -c "$2") | head -n 4 >&2 ;;
-        *.zip) diff <(zipinfo "$1") <(zipinfo "$2") | head -n 4 >&2 ;;
+        *.deb) diff <(dpkg-deb -c "$1") <(dpkg-deb -c "$2") | head -n 4 >&2 || true ;;
+        *.zip) diff <(zipinfo "$1") <(zipinfo "$2") | head -n 4 >&2 || true ;;
       esac
     fi
   else
-    echo "release: FAIL: $name differs: $(cmp "$1" "$2" | sed 's/.*differ: //')" >&2
+    echo "release: FAIL: $name differs: $(cmp "$1" "$2" | sed 's/.*differ: //' || true)" >&2
   fi
   rm -rf "$work"
 }
