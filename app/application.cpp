@@ -181,7 +181,7 @@ void KorvaltApplication::AnswerWindowManager(QWidget& window, QEvent::Type type)
     return;
   }
   // A window manager may still make a fixed-size window maximised or full
-  // screen (openbox offers full screen to every window): the window takes
+  // screen (openbox lists full screen for every window): the window takes
   // its size back.
   constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
   if (type == QEvent::WindowStateChange && fixed && (window.windowState() & kResized)) {

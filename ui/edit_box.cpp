@@ -12,9 +12,9 @@
 #include <QMouseEvent>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/pasted_text.hpp"

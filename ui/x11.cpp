@@ -292,7 +292,8 @@ std::optional<std::string> X11SelectionBytes(const char* selection, const char* 
       InternAtomRequest(connection, "KORVALT_SELECTION"), InternAtomRequest(connection, "INCR")};
   xcb_atom_t atoms[4];
   for (int i = 0; i < 4; ++i) atoms[i] = InternAtomReply(connection, cookies[i]);
-  const auto [selectionAtom, targetAtom, property, incr] = atoms;
+  const xcb_atom_t selectionAtom = atoms[0], targetAtom = atoms[1], property = atoms[2],
+                   incr = atoms[3];
   if (selectionAtom == 0 || targetAtom == 0 || property == 0) return std::nullopt;
   xcb_convert_selection(connection, window, selectionAtom, targetAtom, property, XCB_CURRENT_TIME);
   xcb_flush(connection);

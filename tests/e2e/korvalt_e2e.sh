@@ -5,7 +5,10 @@
 # clipboard. Error boxes are read through their own Ctrl+C copy and their
 # window name.
 #
-#   korvalt_e2e.sh [program]   program: $KORVALT_BIN, else the argument
+#   korvalt_e2e.sh [program [wm_state_request]]
+#     program: $KORVALT_BIN, else the argument; wm_state_request: the helper
+#     that asks the window manager for a window state (its check is left out
+#     without it)
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true, where
 # a missing tool is a failure.
@@ -116,6 +119,21 @@ sleep 0.5
 [ "$(client_size)" = 502x223 ] || fail "a double click on the title bar resized the window: $(client_size)"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window was maximised"
 wait_for 5 "the main window to be active after the title click" active_is "$main_title"
+# Asked for by a pager or a key binding, full screen and maximised (which
+# openbox grants whatever the hints say) are undone by the window: it stays
+# where it was, at its size.
+if [ -n "${2:-}" ]; then
+  where=$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')
+  for state in _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_MAXIMIZED_VERT; do
+    "$2" "$window" "$state"
+    sleep 0.5
+    xprop -id "$window" _NET_WM_STATE | grep -q "$state" && fail "the window kept the state $state"
+    [ "$(client_size)" = 502x223 ] || fail "after $state the window is $(client_size)"
+    [ "$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')" = "$where" ] ||
+      fail "after $state the window moved from $where"
+  done
+  wait_for 5 "the main window to be active after the state requests" active_is "$main_title"
+fi
 
 # Enter straight after start-up calculates the initial parameters (the focus
 # is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
