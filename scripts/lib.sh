@@ -144,3 +144,14 @@ korvalt_lintian() {
   echo "lintian: $(grep -c '^E:' "$2" || true) errors, $(grep -c '^W:' "$2" || true) warnings"
   [ "$rc" -eq 0 ]
 }
+
+# korvalt_require GROUP COMMAND...: ends the script at once, naming the
+# package group of scripts/packages.txt to install, when a command is missing.
+korvalt_require() {
+  local group=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null ||
+      { echo "$(basename "$0"): $tool is missing: install it with: bash scripts/setup.sh $group" >&2; exit 1; }
+  done
+}

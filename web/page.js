@@ -1,16 +1,19 @@
 "use strict";
 // The page's behaviour: the keyboard rules of the desktop editions, the two
-// commands (run by the core in WebAssembly), the error boxes, the scaling to
-// a narrow screen. The controls, their order and names come from kLayout and
-// the markup, both written from the layout table. Numbers are never read,
-// computed or written here: the core does that through the boxes.
+// commands (run by the core in WebAssembly), the error boxes, the choice of
+// the one-column layout where the window's text does not fit. The controls,
+// their order and names come from kLayout and the markup, both written from
+// the layout table. Numbers are never read, computed or written here: the
+// core does that through the boxes.
 
 const KorvaltPage = (() => {
   const byId = (id) => document.getElementById(id);
-  const decoder = new TextDecoder();
+  // A BOM in a text is a character like any other: the decoder keeps it.
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
   const encoder = new TextEncoder();
 
-  let ready = false;
+  let ready = false;       // the core has started and the commands are wired
+  let runtimeUp = false;   // the core's code runs (it can report errors)
   let scriptError = null;  // an error of a call from the core, reported after it
   let focusBeforeBox = null;
   let boxCopyText = "";
@@ -171,6 +174,7 @@ const KorvaltPage = (() => {
     const box = byId("errorBox");
     if (box.open) box.close();
     byId("errorCaption").textContent = caption;
+    byId("errorCaption").removeAttribute("lang");  // a title may be in any language
     const text = byId("errorText");
     text.textContent = "";
     fill(text);
@@ -200,13 +204,33 @@ const KorvaltPage = (() => {
 
   function showFatal(caption, report, copyText) {
     openBox(caption, (text) => text.append(report), copyText);
+    byId("errorCaption").lang = "en";
+  }
+
+  // A page whose core did not start is left as a form that cannot be used.
+  function disableForm() {
+    byId("window").inert = true;
+  }
+
+  // The core could not be loaded or was refused (no WebAssembly, a security
+  // policy that forbids compiling it): no report of the core can be made, so
+  // the page says what the browser said.
+  function cannotStart(reason) {
+    disableForm();
+    const said = reason && reason.message ? String(reason.message) : String(reason);
+    const report = kLayout.cannotStart + "\n" + said;
+    showFatal(kLayout.fatalCaption, report, kLayout.fatalCaption + "\n" + report);
   }
 
   // Anything the script did not expect ends in the Application Error box.
   function reportUnexpected(error) {
     try {
+      if (!ready) disableForm();
+      if (!runtimeUp) {
+        cannotStart(error);
+        return;
+      }
       const name = error && error.name ? String(error.name) : typeof error;
-      if (!ready) throw error;
       withUtf8(name, (at, length) => intoCore(() => _korvalt_report_script_error(at, length)));
     } catch (e) {
       console.error(e);
@@ -241,7 +265,11 @@ const KorvaltPage = (() => {
     const order = kLayout.tabOrder;
     const at = order.indexOf(document.activeElement && document.activeElement.id);
     const next = at < 0 ? (step > 0 ? 0 : order.length - 1) : (at + step + order.length) % order.length;
-    byId(order[next]).focus();
+    // Entering a box from the keyboard selects its whole text, so that
+    // typing replaces it (a click only places the caret).
+    const control = byId(order[next]);
+    control.focus();
+    if (control.tagName === "INPUT") control.select();
   }
 
   function closeBox() {
@@ -264,6 +292,7 @@ const KorvaltPage = (() => {
       onBoxKey(event);
       return;
     }
+    if (!ready) return;
     const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
     const active = document.activeElement;
     switch (event.key) {
@@ -299,7 +328,29 @@ const KorvaltPage = (() => {
     const box = event.target;
     if (!(box instanceof HTMLInputElement) || !event.clipboardData) return;
     event.preventDefault();
-    const text = event.clipboardData.getData("text/plain");
+    insertPasted(event.clipboardData.getData("text/plain"));
+  }
+
+  // A text dropped on a box from elsewhere goes in by the same rule, at the
+  // place it was dropped; a drag within the page's boxes (one line already)
+  // is left to the browser.
+  let dragInPage = false;
+  function onDrop(event) {
+    const box = event.target;
+    if (dragInPage || !(box instanceof HTMLInputElement) || !event.dataTransfer) return;
+    event.preventDefault();
+    const caret = document.caretPositionFromPoint
+      ? document.caretPositionFromPoint(event.clientX, event.clientY)
+      : null;
+    const at = caret && caret.offsetNode === box ? caret.offset : box.value.length;
+    box.focus();
+    box.setSelectionRange(at, at);
+    insertPasted(event.dataTransfer.getData("text/plain"));
+  }
+
+  // Puts what the paste rule keeps of text in place of the focused box's
+  // selection.
+  function insertPasted(text) {
     const at = _malloc(2 * text.length + 2);
     if (at === 0) throw new RangeError("no memory for a text of " + text.length);
     try {
@@ -321,15 +372,33 @@ const KorvaltPage = (() => {
     event.preventDefault();
   }
 
-  // On a screen narrower than the window the whole form is scaled down,
-  // keeping its proportions; it is never reflowed.
+  // The window's places hold the window font's text; larger text (a
+  // minimum font size, wider letter or line spacing) would run past them, and
+  // then the page takes the one-column layout, as a narrow screen does. A
+  // caption must stay within its room in its group and one line high, a
+  // button's text and a heading line within their boxes; measured in the
+  // window's layout.
+  const narrow = matchMedia("(width < " + kLayout.width + "px)");
+  function textFits() {
+    for (const [id, width, height] of kLayout.captions) {
+      const e = byId(id);
+      if (e.offsetWidth > width || e.offsetHeight > height + 1) return false;
+    }
+    for (const e of document.querySelectorAll("#window .button span, #window .heading")) {
+      const box = e.closest(".button") || e;
+      if (e.scrollWidth > box.clientWidth || e.offsetHeight > box.clientHeight + 1) return false;
+    }
+    return true;
+  }
   function fit() {
-    const scale = Math.min(1, document.documentElement.clientWidth / kLayout.width);
-    byId("window").style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    document.body.style.height = kLayout.height * scale + "px";
+    if (narrow.matches) return;
+    const root = document.documentElement;
+    root.classList.remove("flow");
+    if (!textFits()) root.classList.add("flow");
   }
 
   function start() {
+    runtimeUp = true;
     withUtf8(decimalSeparator(), (separator, separatorLength) =>
       withUtf8(fileName(), (module, moduleLength) =>
         intoCore(() => _korvalt_start(separator, separatorLength, module, moduleLength))
@@ -339,16 +408,10 @@ const KorvaltPage = (() => {
     byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(_korvalt_calculate)));
     byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
     byId(kLayout.exit).addEventListener("click", guarded(exit));
-    byId("errorOk").addEventListener("click", guarded(closeBox));
-    byId("errorBox").addEventListener(
-      "close",
-      guarded(() => {
-        if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
-      })
-    );
-    document.addEventListener("keydown", guarded(onKey), true);
-    document.addEventListener("copy", guarded(onCopy));
     document.addEventListener("paste", guarded(onPaste));
+    document.addEventListener("dragstart", () => (dragInPage = true));
+    document.addEventListener("dragend", () => (dragInPage = false));
+    document.addEventListener("drop", guarded(onDrop));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
@@ -362,13 +425,36 @@ const KorvaltPage = (() => {
     event.preventDefault();
     reportUnexpected(event.reason);
   });
-  window.addEventListener("resize", guarded(fit));
+  // The error box works before the core has started, for the report of a
+  // core that cannot start.
+  byId("errorOk").addEventListener("click", guarded(closeBox));
+  byId("errorBox").addEventListener(
+    "close",
+    guarded(() => {
+      if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
+    })
+  );
+  document.addEventListener("keydown", guarded(onKey), true);
+  document.addEventListener("copy", guarded(onCopy));
+  narrow.addEventListener("change", guarded(fit));
+  const watch = new ResizeObserver(guarded(fit));
+  for (const [id] of kLayout.captions) watch.observe(byId(id));
+  for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
   guarded(fit)();
+
+  // The installable copy of the page (the one with a manifest) keeps itself
+  // for use offline; where its worker cannot be registered it works as a
+  // plain page.
+  if (document.querySelector('link[rel="manifest"]') && navigator.serviceWorker) {
+    window.addEventListener("load", () =>
+      navigator.serviceWorker.register("service-worker.js").catch((e) => console.warn(e))
+    );
+  }
 
   return {
     fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,
-    showError, showFatal, start: guarded(start),
+    showError, showFatal, start: guarded(start), cannotStart: guarded(cannotStart),
   };
 })();
 
-var Module = { onRuntimeInitialized: KorvaltPage.start };
+var Module = { onRuntimeInitialized: KorvaltPage.start, onAbort: KorvaltPage.cannotStart };
