@@ -80,6 +80,11 @@ TEST(MessageBoxLayout, TextControlIsAsTallAsItsTextAndTheButtonsFollow) {
   while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   for (const std::wstring& message : messages) {
+    // A quit message left by a window that an earlier test closed would end
+    // the box's modal loop at once.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     measured = {};
     SetTimer(nullptr, 0, 50, &MeasureAndClose);
     ShowMessageBox(nullptr, message, {}, kCaption, MB_OK | MB_ICONERROR);
