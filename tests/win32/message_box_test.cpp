@@ -74,11 +74,6 @@ TEST(MessageBoxLayout, TextControlIsAsTallAsItsTextAndTheButtonsFollow) {
       L"'" + std::wstring(300, L'7') + L"' is not a valid floating point value.",
       L"'" + std::wstring(1100, L'7') + L"x' is not a valid floating point value.",
   };
-  // A main window that an earlier test destroyed has posted the quit
-  // message, which would end the box's modal loop at once.
-  MSG quit;
-  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
   for (const std::wstring& message : messages) {
     // A quit message left by a window that an earlier test closed would end
     // the box's modal loop at once.
