@@ -160,7 +160,9 @@ const KorvaltPage = (() => {
     const box = byId(name);
     box.value = text;
     box.setSelectionRange(0, 0);
-    box.scrollLeft = 0;
+    // A box without the focus shows its text from the start by itself; one
+    // with the focus keeps its scroll, which costs a layout to reset.
+    if (box === document.activeElement) box.scrollLeft = 0;
   }
 
   // Tells a screen reader the results and the status after a command.
