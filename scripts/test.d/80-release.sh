@@ -8,7 +8,8 @@
 # project(VERSION) (tests/release/artifact_versions.sh), and the Debian
 # source package (scripts/source-package.sh) must build with
 # dpkg-buildpackage, pass lintian without an error or a warning, and make a
-# package with the same files as CPack's.
+# package with the same files as CPack's; CPack's source tarball must hold
+# the tracked files only.
 #
 # KORVALT_RELEASE_BUILD_DIR: the folder of both builds and the source
 # package, default build-release. The arm64 system root is the one of
@@ -146,6 +147,20 @@ if bash scripts/source-package.sh --build "$top/source" >"$top/source.log" 2>&1;
 else
   tail -n 60 "$top/source.log" >&2
   echo "release: FAIL: the source package did not build" >&2
+  korvalt_counts_add 0 1; status=1
+fi
+# 4. CPack's source tarball holds the tracked files and nothing else (no
+# build folder, no downloaded test modules).
+if cpack --config "$top/a/amd64/CPackSourceConfig.cmake" -B "$top/a/source-tarball" >"$top/source-tarball.log" 2>&1 &&
+   diff -u <(git ls-files | sort) \
+           <(tar -tJf "$top/a/source-tarball/korvalt-$version.tar.xz" | sed -n "s|^korvalt-$version/||; /[^/]$/p" | sort) \
+           >"$top/source-tarball.diff"; then
+  echo "release: korvalt-$version.tar.xz holds the $(git ls-files | wc -l) tracked files"
+  korvalt_counts_add 1 0
+else
+  cat "$top/source-tarball.log" >&2
+  head -n 20 "$top/source-tarball.diff" >&2
+  echo "release: FAIL: CPack's source tarball is not the tracked files (- missing, + extra)" >&2
   korvalt_counts_add 0 1; status=1
 fi
 [ "$status" -eq 0 ] && echo "release: all checks passed"
