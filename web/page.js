@@ -160,7 +160,9 @@ const KorvaltPage = (() => {
     const box = byId(name);
     box.value = text;
     box.setSelectionRange(0, 0);
-    box.scrollLeft = 0;
+    // A box without the focus shows its text from the start by itself; one
+    // with the focus keeps its scroll, which costs a layout to reset.
+    if (box === document.activeElement) box.scrollLeft = 0;
   }
 
   // Tells a screen reader the results and the status after a command.
@@ -441,6 +443,15 @@ const KorvaltPage = (() => {
   for (const [id] of kLayout.captions) watch.observe(byId(id));
   for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
   guarded(fit)();
+
+  // The installable copy of the page (the one with a manifest) keeps itself
+  // for use offline; where its worker cannot be registered it works as a
+  // plain page.
+  if (document.querySelector('link[rel="manifest"]') && navigator.serviceWorker) {
+    window.addEventListener("load", () =>
+      navigator.serviceWorker.register("service-worker.js").catch((e) => console.warn(e))
+    );
+  }
 
   return {
     fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,

@@ -5,7 +5,10 @@
 # clipboard. Error boxes are read through their own Ctrl+C copy and their
 # window name.
 #
-#   korvalt_e2e.sh [program]   program: $KORVALT_BIN, else the argument
+#   korvalt_e2e.sh [program [wm_state_request]]
+#     program: $KORVALT_BIN, else the argument; wm_state_request: the helper
+#     that asks the window manager for a window state (its check is left out
+#     without it)
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true, where
 # a missing tool is a failure.
@@ -116,6 +119,21 @@ sleep 0.5
 [ "$(client_size)" = 502x223 ] || fail "a double click on the title bar resized the window: $(client_size)"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window was maximised"
 wait_for 5 "the main window to be active after the title click" active_is "$main_title"
+# Asked for by a pager or a key binding, full screen and maximised (which
+# openbox grants whatever the hints say) are undone by the window: it stays
+# where it was, at its size.
+if [ -n "${2:-}" ]; then
+  where=$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')
+  for state in _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_MAXIMIZED_VERT; do
+    "$2" "$window" "$state"
+    sleep 0.5
+    xprop -id "$window" _NET_WM_STATE | grep -q "$state" && fail "the window kept the state $state"
+    [ "$(client_size)" = 502x223 ] || fail "after $state the window is $(client_size)"
+    [ "$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')" = "$where" ] ||
+      fail "after $state the window moved from $where"
+  done
+  wait_for 5 "the main window to be active after the state requests" active_is "$main_title"
+fi
 
 # Enter straight after start-up calculates the initial parameters (the focus
 # is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
@@ -182,6 +200,24 @@ for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
   wait_for 10 "the box after a paste of '${row%%|*}'" active_is "$title"
   expect_copy "the box after a paste of '${row%%|*}'" \
     "$(box_copy "$title" "'$kept' is not a valid floating point value.")" ctrl+c
+  key Return
+  wait_for 10 "the main window after the box" active_is "$main_title"
+  key Tab
+done
+# From an owner that offers the text only as UTF8_STRING (xclip's default),
+# the mark stays too, also in a text so long that it comes in increments.
+paste_target=UTF8_STRING
+{ printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
+for pasted in '\xef\xbb\xbf5' "$work/long-paste"; do
+  if [ -f "$pasted" ]; then
+    xclip -selection clipboard -t UTF8_STRING -i "$pasted"
+  else
+    put_clipboard "$pasted"
+  fi
+  key shift+Tab ctrl+a ctrl+v Return
+  wait_for 10 "the box after a UTF8_STRING paste of '$pasted'" active_is "$title"
+  expect_copy "the box after a UTF8_STRING paste of '$pasted'" \
+    "$(box_copy "$title" "'$(printf '\xef\xbb\xbf5')' is not a valid floating point value.")" ctrl+c
   key Return
   wait_for 10 "the main window after the box" active_is "$main_title"
   key Tab
