@@ -24,7 +24,12 @@ configure() {
   cmake -S "$source_dir" -B "$work/$name" "${hide[@]}" "$@" >"$work/$name.log" 2>&1 || rc=$?
   echo "$rc"
 }
-says() { tr '\n' ' ' <"$work/$1.log" | tr -s ' ' | grep -qF -- "$2"; }
+# says NAME TEXT: the configure's output holds TEXT, its lines joined.
+says() {
+  local output
+  output=$(tr '\n' ' ' <"$work/$1.log" | tr -s ' ')
+  grep -qF -- "$2" <<<"$output"
+}
 
 rc=$(configure plain)
 [ "$rc" = 0 ] || fail "the plain configure ended with $rc"
