@@ -3,8 +3,9 @@
 # (scripts/build-web.sh), runs the core's portable unit tests and the layout
 # table's in WebAssembly under node, compares the WebAssembly core's
 # Calculate with the native one's (tests/web/core_test.mjs), and tests the
-# real page in headless Chromium (tests/web/page_test.mjs), keeping its
-# screenshots in the build folder.
+# real page in headless Chromium: the table of user cases
+# (tests/web/user_cases.mjs) and the page's own tests (tests/web/page_test.mjs),
+# keeping its screenshots in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -35,7 +36,8 @@ export KORVALT_NATIVE_REPLAY=$build/host/bin/korvalt_command_replay
 export KORVALT_WASM_REPLAY=$build/wasm/bin/korvalt_command_replay.js
 export KORVALT_PAGE=$build/korvalt.html KORVALT_LAYOUT=$build/wasm/layout.json
 export KORVALT_SCREENSHOTS=$build/screenshots
-node --test --test-reporter=tap tests/web/core_test.mjs tests/web/page_test.mjs >"$work/web.log" 2>&1 ||
+node --test --test-reporter=tap tests/web/core_test.mjs tests/web/page_test.mjs tests/web/user_cases.mjs \
+  >"$work/web.log" 2>&1 ||
   { status=1; grep -B2 -A30 '^ *not ok' "$work/web.log" || cat "$work/web.log"; }
 passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/web.log")
 failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$work/web.log")

@@ -3,7 +3,7 @@
 # Sourced by an edition's driver after tests/support/x_test.sh and
 # x_session_start; the driver defines these hooks:
 #
-#   edition_start LOCALE NAME PROGRAM  starts the program: LOCALE "" or ru,
+#   edition_start LOCALE NAME PROGRAM  starts the program: LOCALE "", ru or de,
 #                 NAME the program file's name without extension ("" for
 #                 korvalt), PROGRAM "" or failing; sets program (its pid);
 #                 waits for the main window unless PROGRAM is failing.
@@ -224,7 +224,7 @@ cases_run() {
         echo "FAIL  $name: passes now; remove its mark '$fails_reason'"
         failed=$((failed + 1))
       else
-        echo "XFAIL $name: $fails_reason"
+        echo "XFAIL $name: $fails_reason ($(grep -m1 '^FAIL: ' "$log" | cut -c7-200))"
         xfailed=$((xfailed + 1))
       fi
     elif [ "$rc" -eq 0 ]; then

@@ -39,7 +39,7 @@ mkdir "$work/named"
 # (korvalt by default), since its name makes the title.
 edition_start() {
   local locale=C.UTF-8 file=$bin
-  [ "$1" != ru ] || locale=ru_RU.UTF-8
+  case $1 in ru) locale=ru_RU.UTF-8 ;; de) locale=de_DE.UTF-8 ;; esac
   [ "$3" != failing ] || file=$failing
   [ -n "$file" ] || fail "no failing start program given"
   local copy="$work/named/${2:-korvalt}"
@@ -70,7 +70,7 @@ edition_box_wait() {
       [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
   }
-  wait_for 15 "the box '$1'" box_is "$1"
+  wait_for 10 "the box '$1'" box_is "$1"
 }
 
 edition_box_copy() { copy ctrl+c; }

@@ -1,9 +1,10 @@
 // The real page in headless Chromium (Debian's /usr/bin/chromium, driven by
-// playwright-core): the controls against the layout table, the keyboard
-// rules, long and bad texts, the decimal separator of the browser's
-// language, the error boxes and their captions, the Application Error path,
+// playwright-core), for what the page has of its own: the controls against
+// the layout table, Ctrl+A, long and bad texts that a script puts into a
+// box, the error box's modality, selection and Application Error path, Exit,
 // the scaling on a phone, screenshots at 1x and 2x and the accessibility
-// tree as the DevTools protocol reports it.
+// tree as the DevTools protocol reports it. What a user does and sees, the
+// same in every edition, is the table of tests/cases (user_cases.mjs).
 //
 //   KORVALT_PAGE=build-web/korvalt.html KORVALT_LAYOUT=build-web/wasm/layout.json \
 //   KORVALT_SCREENSHOTS=build-web/screenshots node --test tests/web/
@@ -167,55 +168,8 @@ describe("loading", () => {
 });
 
 describe("the keyboard", () => {
-  test("the focus starts on the first stop; Tab and Shift+Tab follow the table and wrap", async () => {
-    const page = await open();
-    const order = table.tabOrder;
-    assert.equal(await focused(page), order[0]);
-    for (let i = 1; i <= order.length; ++i) {
-      await page.keyboard.press("Tab");
-      assert.equal(await focused(page), order[i % order.length], "Tab " + i);
-    }
-    for (let i = order.length - 1; i >= 0; --i) {
-      await page.keyboard.press("Shift+Tab");
-      assert.equal(await focused(page), order[i], "Shift+Tab to " + order[i]);
-    }
-    await page.context().close();
-  });
-
-  test("Enter clicks the default button from a box, and a focused button itself", async () => {
-    const page = await open();
-    const start = await values(page);
-    await page.focus("#eM");
-    await page.keyboard.press("Enter");
-    const calculated = await values(page);
-    assert.notEqual(calculated.eEd, "", "Enter in a box calculates");
-    await page.focus("#bClear");
-    await page.keyboard.press("Enter");
-    const cleared = await values(page);
-    assert.equal(cleared.eEd, "");
-    assert.equal(cleared.eReady, start.eReady);
-    await page.context().close();
-  });
-
-  // Each key, pressed on a box and on a button after a calculation, changes nothing.
-  const idle = ["Shift+Enter", "Control+Enter", "Alt+Enter", "Escape"];
-  for (const key of idle) {
-    test(key + " does nothing", async () => {
-      const page = await open();
-      await page.click("#" + defaultButton);
-      const before = await values(page);
-      for (const where of ["eM", "bClear", defaultButton]) {
-        await setBox(page, "eS", "not a number");
-        await page.focus("#" + where);
-        await page.keyboard.press(key);
-        assert.equal(await boxOpen(page), false, key + " on " + where);
-        await setBox(page, "eS", before.eS);
-        assert.deepEqual(await values(page), before, key + " on " + where);
-      }
-      await page.context().close();
-    });
-  }
-
+  // Tab, Shift+Tab, Enter and Escape as a user presses them are cases of the
+  // table in tests/cases (user_cases.mjs runs it on this page).
   test("Ctrl+A selects a box's whole text", async () => {
     const page = await open();
     await setBox(page, "eS", "0.000300");
@@ -261,26 +215,19 @@ describe("texts", () => {
     await page.context().close();
   });
 
-  // Bad texts in the first box, and the message each gives.
-  const bad = [
-    ["a word", "abc", "'abc' is not a valid floating point value."],
-    ["a NUL", "1\u00002", "'1\u00002' is not a valid floating point value."],
-    ["the other separator", "6,5", "'6,5' is not a valid floating point value."],
-    ["an overflow", "1e3000", "Floating point overflow."],
-  ];
-  for (const [what, text, message] of bad) {
-    test(what + " is reported in the error box and nothing is written", async () => {
-      const page = await open();
-      await setBox(page, "eM", text);
-      await page.click("#" + defaultButton);
-      assert.equal(await boxOpen(page), true);
-      assert.equal(await boxText(page), message);
-      assert.equal((await values(page)).eEd, "");
-      await page.keyboard.press("Enter");
-      assert.equal(await boxOpen(page), false);
-      await page.context().close();
-    });
-  }
+  // A NUL, which only a script can put into a box (the table of user cases
+  // has the texts a user types or pastes).
+  test("a NUL in a box is reported in the error box and nothing is written", async () => {
+    const page = await open();
+    await setBox(page, "eM", "1\u00002");
+    await page.click("#" + defaultButton);
+    assert.equal(await boxOpen(page), true);
+    assert.equal(await boxText(page), "'1\u00002' is not a valid floating point value.");
+    assert.equal((await values(page)).eEd, "");
+    await page.keyboard.press("Enter");
+    assert.equal(await boxOpen(page), false);
+    await page.context().close();
+  });
 
   test("pasted megabytes and invalid characters give an error box, not a script error", async () => {
     const page = await open();
@@ -312,46 +259,7 @@ describe("texts", () => {
   });
 });
 
-describe("the decimal separator of the browser's language", () => {
-  const cases = [
-    ["en-US", "0.0003", "0.25", "."],
-    ["ru-RU", "0,0003", "0,25", ","],
-    ["de-DE", "0,0003", "0,25", ","],
-  ];
-  for (const [locale, area, induction, separator] of cases) {
-    test(locale + " reads and writes '" + separator + "'", async () => {
-      const page = await open({ locale });
-      await setBox(page, "eS", area);
-      await setBox(page, "eB0", induction);
-      await page.click("#" + defaultButton);
-      const got = await values(page);
-      assert.equal(await boxOpen(page), false);
-      assert.match(got.eEd, new RegExp("^1\\" + separator + "909$"));
-      assert.match(got.eE0, new RegExp("^2\\" + separator + "7$"));
-      await page.context().close();
-    });
-  }
-});
-
 describe("the error box", () => {
-  // The caption is the title made from the page's file name.
-  const names = [
-    ["korvalt.html", "korvalt"],
-    ["Korvalt.html", "Korvalt"],
-    ["KORVALT.HTML", "Korvalt"],
-    ["my.calc.html", "my"],
-    ["Генератор.html", "Генератор"],
-  ];
-  for (const [fileName, caption] of names) {
-    test(fileName + " gives the caption '" + caption + "'", async () => {
-      const page = await open({ fileName });
-      await setBox(page, "eN", "x");
-      await page.click("#" + defaultButton);
-      assert.equal(await boxCaption(page), caption);
-      await page.context().close();
-    });
-  }
-
   test("it is modal, Enter and Escape close it, and the focus goes back", async () => {
     const page = await open();
     await setBox(page, "eS", "x");

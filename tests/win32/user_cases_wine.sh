@@ -61,7 +61,7 @@ has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(xdotool getactivewi
 # (korvalt.exe by default), since its name makes the title.
 edition_start() {
   local locale=C.UTF-8 file=$exe
-  [ "$1" != ru ] || locale=ru_RU.UTF-8
+  case $1 in ru) locale=ru_RU.UTF-8 ;; de) locale=de_DE.UTF-8 ;; esac
   [ "$3" != failing ] || file=$failing
   [ -n "$file" ] || fail "no failing start program given"
   local copy="$work/named/${2:-korvalt}.exe"
@@ -94,7 +94,7 @@ edition_box_wait() {
       [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
   }
-  wait_for 15 "the box '$1'" box_is "$1"
+  wait_for 10 "the box '$1'" box_is "$1"
   boxes_seen=$((boxes_seen + 1))
   box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
   wait_for 5 "the trace of the box" box_traced
