@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include "core/throw_address.hpp"
 #include "ui/icon.hpp"
 #include "ui/window_process_setup.hpp"
+#include "ui/x11.hpp"
 
 namespace korvalt {
 
@@ -39,6 +41,7 @@ bool startingToolkit = false;
 // at once with code 1: called inside Qt's frames, where no exception may
 // pass and Qt itself cannot go on.
 [[noreturn]] void EndWithReport(const std::exception_ptr& error, const char* fallback) {
+  ReleaseMemoryForReports();
   try {
     const std::string text = FatalReportText(error, ThrowAddressOf(error));
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -49,21 +52,36 @@ bool startingToolkit = false;
   std::_Exit(1);
 }
 
+// An exception that no handler catches, in any thread (Qt's D-Bus thread
+// when memory runs out): the report goes to standard error, since only the
+// main thread may show a box, and the process ends with code 1.
+[[noreturn]] void EndOnUncaughtException() noexcept {
+  EndWithReport(std::current_exception(), "An exception ended the program");
+}
+
 // Qt ends the process with a fatal message when its platform cannot be
-// started (a DISPLAY that names no running server). The application object
-// is only half built then, and no exception may cross Qt's frames: the
-// report goes to standard error and the process ends at once with code 1.
-// A thread that cannot be started ends the program the same way, at any
-// time, instead of leaving it hanging.
+// started: the display was checked before, so it is the platform plugin
+// that could not be loaded or started (as when memory is short). The
+// application object is only half built then, and no exception may cross
+// Qt's frames: the report goes to standard error and the process ends at
+// once with code 1. A thread that cannot be started ends the program the
+// same way, at any time, instead of leaving it hanging. Qt's other messages
+// are for developers, and reach standard error only where QT_LOGGING_RULES
+// asks for Qt's messages: a desktop program started from a menu writes
+// nothing there.
 void ToolkitMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
   if (type == QtFatalMsg && startingToolkit) {
     std::exception_ptr error;
     try {
-      const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
-      error = std::make_exception_ptr(
-          EDisplayError("The window system could not be started: " + firstLine.toStdString()));
+      const char* platform = std::getenv("QT_QPA_PLATFORM");
+      // Thrown, so that the report gives the place in the program's code.
+      throw EDisplayError(std::string("The window system could not be started: Qt's platform "
+                                      "plugin \"") +
+                          (platform != nullptr ? platform : "") +
+                          "\" could not be loaded or started");
     } catch (...) {
+      error = std::current_exception();
     }
     EndWithReport(error, "The window system could not be started");
   }
@@ -78,7 +96,9 @@ void ToolkitMessageHandler(QtMsgType type, const QMessageLogContext& context,
     }
     EndWithReport(error, "A thread could not be started");
   }
-  if (previousHandler) previousHandler(type, context, message);
+  if (type == QtFatalMsg || std::getenv("QT_LOGGING_RULES") != nullptr) {
+    if (previousHandler) previousHandler(type, context, message);
+  }
 }
 
 // The command line Qt sees. QApplication keeps references to the count and
@@ -107,6 +127,9 @@ KorvaltApplication::KorvaltApplication(const char* programName)
   // The X11 platform takes the class of WM_CLASS from the application name
   // when the first window is created.
   setApplicationName(title_);
+  // Wayland desktops match the window to its desktop entry by this name
+  // (the xdg-toplevel app_id), X11 ones by WM_CLASS.
+  setDesktopFileName(QStringLiteral(KORVALT_APP_ID));
   setWindowIcon(KorvaltIcon());
   // The end of the loop is tied to the main form alone (QuitIfMainFormClosed).
   setQuitOnLastWindowClosed(false);
@@ -133,8 +156,35 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 
 bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
-  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  RunGuarded([&] {
+    handled = QApplication::notify(receiver, event);
+    if (receiver->isWidgetType()) AnswerWindowManager(*static_cast<QWidget*>(receiver), *event);
+  });
   return handled;
+}
+
+void KorvaltApplication::AnswerWindowManager(QWidget& window, const QEvent& event) {
+  if (!window.isWindow()) return;
+  const bool fixed = window.minimumSize() == window.maximumSize();
+  // After the window's own handling of its first showing, before it is
+  // mapped: what the window manager reads when it takes the window on.
+  if (event.type() == QEvent::Show && !event.spontaneous()) {
+    WriteLatin1WindowClass(&window);
+    if (fixed) DeclareFixedSize(&window);
+    return;
+  }
+  // A window manager may still make a fixed-size window maximised or full
+  // screen (openbox offers full screen to every window): the window takes
+  // its size back.
+  constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event.type() == QEvent::WindowStateChange && fixed && (window.windowState() & kResized)) {
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, kResized] {
+          RunGuarded([&] { window.setWindowState(window.windowState() & ~kResized); });
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {
@@ -154,7 +204,11 @@ void KorvaltApplication::QuitIfMainFormClosed() {
   });
 }
 
-void PrepareErrorMachinery() noexcept { SetErrorReporter(&ShowErrorReport); }
+void PrepareErrorMachinery() noexcept {
+  ReserveMemoryForReports();
+  std::set_terminate(&EndOnUncaughtException);
+  SetErrorReporter(&ShowErrorReport);
+}
 
 std::unique_ptr<KorvaltApplication> CreateApplication(const char* programName) {
   ChooseDefaultPlatform();

@@ -49,14 +49,21 @@ class KorvaltApplication : public QApplication {
 
  private:
   void QuitIfMainFormClosed();
+  // What a top-level window tells the window manager when it is first
+  // shown (its class in Latin-1; no resizing or maximising where its size is
+  // fixed), and a fixed-size window's answer to being maximised or made full
+  // screen: it takes its own size back.
+  static void AnswerWindowManager(QWidget& window, const QEvent& event);
 
   QString title_;
   std::vector<std::unique_ptr<QWidget>> forms_;
   QWidget* mainForm_ = nullptr;
 };
 
-// Makes ShowErrorReport the reporter of the guard around every handler.
-// Processor faults need nothing here: they stay masked, and the arithmetic
+// Makes ShowErrorReport the reporter of the guard around every handler, sets
+// memory aside for the reports, and makes an exception that nothing catches
+// (in any thread) end the program with its report on standard error and exit
+// code 1. Processor faults need nothing here: they stay masked, and the arithmetic
 // reports its own faults as errors (see ResetFpuMode in core/fpu.hpp).
 void PrepareErrorMachinery() noexcept;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The program's modal message box: plain text, critical icon, one OK button,
 // and Ctrl+C copying the whole box as text. A long text is broken into lines
-// that fit the box, and the user's own text in it is shown isolated, so that
-// it cannot reorder the rest (core/shown_message.hpp); the box's message,
+// that fit the box, and what the user's own text in it leaves open is ended
+// right after it, so that it cannot reorder the rest (core/shown_message.hpp); the box's message,
 // its copy and the name screen readers read stay the text exactly as given.
 #include <QMessageBox>
 #include <QString>
@@ -35,7 +35,7 @@ class ErrorBox : public QMessageBox {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Sets the shown text: isolated, and wrapped to the widest line the box
+  // Sets the shown text: the typed text closed, and wrapped to the widest line the box
   // can hold on its screen.
   void LayOutText();
 

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/code_offset.hpp"
 #include "app/error_box.hpp"
 #include "app/fatal_report.hpp"
 #include "app/title.hpp"
-#include "core/errors.hpp"
+#include "core/escaped_error.hpp"
 #include "core/throw_address.hpp"
+#include "core/utf16.hpp"
 #include "ui/qt_utf16.hpp"
 
 namespace korvalt {
@@ -26,26 +28,25 @@ void ReleaseMouse() {
   }
 }
 
+// The core's UTF-8 as UTF-16 by the core's own rule, so that the spans it
+// gives in units fall on the same characters.
+QString FromCore(const std::string& text) { return ToQString(Utf16FromUtf8(text)); }
+
 }  // namespace
 
 void ShowErrorReport(std::exception_ptr error) noexcept {
   try {
     ReleaseMouse();
-    try {
-      std::rethrow_exception(error);
-    } catch (const EAbort&) {
-      return;
-    } catch (const EConvertError& e) {
-      const QString message = QString::fromStdString(e.Message());
-      ShowErrorBox(QString::fromStdString(ApplicationTitle()),
-                   QString::fromStdString(ErrorReportText(e.Message())),
-                   ConversionArgument(ToUtf16(message)), QApplication::activeWindow());
-    } catch (const Exception& e) {
-      ShowErrorBox(QString::fromStdString(ApplicationTitle()),
-                   QString::fromStdString(ErrorReportText(e.Message())),
-                   QApplication::activeWindow());
-    } catch (...) {
-      ShowFatalErrorReport(error, ThrowAddressOf(error));
+    const EscapedError shown = ClassifyEscapedError(
+        error,
+        {ApplicationTitle(), FileNameOf(OwnExecutablePath()), CodeOffsetOf(ThrowAddressOf(error))});
+    switch (shown.shown) {
+      case ErrorShown::kNothing: break;
+      case ErrorShown::kErrorBox:
+        ShowErrorBox(FromCore(shown.caption), FromCore(shown.text), shown.userUnits,
+                     QApplication::activeWindow());
+        break;
+      case ErrorShown::kApplicationError: ShowFatalReport(shown.text); break;
     }
   } catch (...) {
     // Nothing is left to report with; the program goes on.

@@ -2,20 +2,16 @@
 // The report of an error that escaped the handling of one event.
 #include <exception>
 
-#include "core/errors.hpp"  // ErrorReportText, the box text
-
 namespace korvalt {
 
-// The program's error reporter (installed with SetErrorReporter):
-// - first releases a mouse grab and any pressed button, so that nothing is
-//   left half-clicked behind the box;
-// - an error that is not an Exception goes to ShowFatalErrorReport, and the
-//   program goes on;
-// - EAbort (and what derives from it) shows nothing;
-// - any other Exception shows an ErrorBox captioned with the application
-//   title, with ErrorReportText(message), while the rest of the program takes
-//   no input.
-// Returns when the box is closed. Never throws.
+// The program's error reporter (installed with SetErrorReporter). It first
+// releases a mouse grab and any pressed button, so that nothing is left
+// half-clicked behind the box, then shows what ClassifyEscapedError
+// (core/escaped_error.hpp) gives, captioned with the application title:
+// nothing, an ErrorBox with the typed text kept apart, or the Application
+// Error report (ShowFatalReport); the rest of the program takes no input
+// meanwhile, and goes on afterwards. Returns when the box is closed. Never
+// throws.
 void ShowErrorReport(std::exception_ptr error) noexcept;
 
 }  // namespace korvalt

@@ -13,10 +13,21 @@ namespace korvalt {
 // the executable, at most kMaxModuleChars characters.
 std::string FatalReportText(const std::exception_ptr& error, const void* address);
 
+// Sets aside a little memory for the reports: an error that is the want of
+// memory would otherwise leave none to write its report with. Call once at
+// start-up; the reports release it when they need it.
+void ReserveMemoryForReports() noexcept;
+
+// Gives back what ReserveMemoryForReports set aside.
+void ReleaseMemoryForReports() noexcept;
+
 // Writes the report text to standard error and, when the application object
 // exists, also shows it in an application-modal box captioned
 // kFatalReportCaption with the critical icon and one OK button. Returns when
 // the box is closed; never throws.
+void ShowFatalReport(const std::string& text) noexcept;
+
+// ShowFatalReport of the report text of an error raised at `address`.
 void ShowFatalErrorReport(const std::exception_ptr& error, const void* address) noexcept;
 
 }  // namespace korvalt

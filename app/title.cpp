@@ -6,7 +6,6 @@
 #include <QChar>
 
 #include "core/title_name.hpp"
-#include "core/utf8.hpp"
 
 namespace korvalt {
 
@@ -15,27 +14,14 @@ std::string_view FileNameOf(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string FormTitle(std::string_view exePath) {
-  const std::string_view name = TitleName(exePath, '/');
+namespace {
 
-  std::string title;
-  title.reserve(name.size());
-  for (std::size_t i = 0; i < name.size();) {
-    char32_t cp = 0;
-    const std::size_t len = DecodeUtf8(name, i, cp);
-    if (len == 0) {  // not UTF-8: the byte stays as it is
-      title += name[i];
-      ++i;
-      continue;
-    }
-    if (i == 0) {
-      title.append(name.substr(0, len));
-    } else {
-      AppendUtf8(title, QChar::toLower(cp));
-    }
-    i += len;
-  }
-  return title;
+char32_t QtLowerCase(char32_t codePoint) { return QChar::toLower(codePoint); }
+
+}  // namespace
+
+std::string FormTitle(std::string_view exePath) {
+  return TitleOf(TitleName(exePath, '/'), &QtLowerCase);
 }
 
 std::string OwnExecutablePath() {

@@ -1,9 +1,13 @@
-// Parsing and formatting side by side with glibc (strtold, snprintf) and the
-// C++ library (from_chars, to_chars), and one whole Calculate.
+// Parsing and formatting side by side with the C library (strtold, snprintf
+// on long double) and the C++ library's fast converters of doubles
+// (std::from_chars, the fast_float algorithm, and std::to_chars with a
+// precision, Ryu printf), and one whole Calculate. Korvalt's conversions give
+// 80-bit results; the double peers give 53-bit ones, the fastest there are.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,10 +69,10 @@ void ParseStrtold(benchmark::State& state, std::string text) {
   }
 }
 
-void ParseFromChars(benchmark::State& state, std::string text) {
+void ParseFromCharsDouble(benchmark::State& state, std::string text) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.data());
-    long double v = 0;
+    double v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(v);
@@ -99,7 +103,7 @@ void ParseStrtoldInitialFive(benchmark::State& state) {
 }
 
 // Each value as the text of its nearest extended value: ours parses it, the
-// C library reads it as its own long double.
+// C library reads it as its own long double, the double peer as a double.
 struct NamedValue {
   const char* name;
   const char* text;
@@ -111,6 +115,9 @@ const NamedValue kFormatInputs[] = {
     {"0.5657", "0.565685424949238019520"},
     {"1e-5", "1e-5"},
     {"12345.6", "12345.6"},
+    // Beyond the exact powers of ten: the scaling by the rounded powers of
+    // the tables, near the largest exponents (a double has no such values).
+    {"1e3998", "1e3998"},
     {"max", "1.1897314953572317e4932"},  // near the largest value
 };
 
@@ -132,7 +139,7 @@ void FormatSnprintf(benchmark::State& state, long double value) {
   }
 }
 
-void FormatToChars(benchmark::State& state, long double value) {
+void FormatToCharsDouble(benchmark::State& state, double value) {
   char buf[64];
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
@@ -155,7 +162,8 @@ void RegisterAll() {
   for (const auto& in : ParseInputs()) {
     benchmark::RegisterBenchmark(("Parse/ParseDecimalText/" + in.name).c_str(), ParseOurs, in.text);
     benchmark::RegisterBenchmark(("Parse/strtold/" + in.name).c_str(), ParseStrtold, in.text);
-    benchmark::RegisterBenchmark(("Parse/from_chars/" + in.name).c_str(), ParseFromChars, in.text);
+    benchmark::RegisterBenchmark(("Parse/from_chars_double/" + in.name).c_str(),
+                                 ParseFromCharsDouble, in.text);
   }
   benchmark::RegisterBenchmark("Parse/ParseDecimalText/initial5", ParseOursInitialFive);
   // Megabyte texts sure to be rejected: too many digits for the range, and
@@ -169,9 +177,13 @@ void RegisterAll() {
     const std::string name = in.name;
     const Extended ours = korvalt::ParseDecimalText(in.text);
     const long double theirs = std::strtold(in.text, nullptr);
+    const double theirsDouble = std::strtod(in.text, nullptr);
     benchmark::RegisterBenchmark(("Format/FormatSignificant/" + name).c_str(), FormatOurs, ours);
     benchmark::RegisterBenchmark(("Format/snprintf/" + name).c_str(), FormatSnprintf, theirs);
-    benchmark::RegisterBenchmark(("Format/to_chars/" + name).c_str(), FormatToChars, theirs);
+    if (theirsDouble != 0 && std::isfinite(theirsDouble)) {
+      benchmark::RegisterBenchmark(("Format/to_chars_double/" + name).c_str(), FormatToCharsDouble,
+                                   theirsDouble);
+    }
   }
   benchmark::RegisterBenchmark("Calculate/RunCalculate/initial", WholeCalculate);
 }

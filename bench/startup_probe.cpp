@@ -7,9 +7,11 @@
 // Each --field names a line of /proc/PID/status (VmRSS, RssAnon ...) to
 // print at map instead of VmRSS, in the order given.
 // With --painted, the clock stops instead when the mapped window first shows
-// exactly the pixels in the file PICTURE, its complete first paint; when
-// PICTURE does not exist yet, the probe waits two seconds after the map and
-// writes the window's pixels there (run it so once, unmeasured, first).
+// exactly the pixels in the file PICTURE, its complete first paint, and the
+// time to the map follows at the end of the line:
+//   <milliseconds to paint> <the fields at map> <milliseconds to map>
+// When PICTURE does not exist yet, the probe waits two seconds after the map
+// and writes the window's pixels there (run it so once, unmeasured, first).
 // The clock starts just before the program is spawned and stops when the X
 // server reports the MapNotify of a new top-level window (the probe listens
 // on the root window, so run it without a window manager, which would map its
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
     poll(&fd, 1, left < 100 ? static_cast<int>(left) + 1 : 100);
   }
 
+  const double mapMs = mappedAt - start;
   if (picture != nullptr) {
     std::ifstream in(picture, std::ios::binary);
     const std::string wanted((std::istreambuf_iterator<char>(in)),
@@ -180,6 +183,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%.2f", mappedAt - start);
   for (const long kib : memory) std::printf(" %ld", kib);
+  if (picture != nullptr) std::printf(" %.2f", mapMs);
   if (idleSeconds > 0) {
     usleep(500000);
     const long before = CpuTicks(pid);

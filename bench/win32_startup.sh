@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Start-up time and memory of the Windows edition under Wine, next to a
-# minimal Win32 program with one empty window (the floor that Wine itself
-# sets) and to the Linux edition, and the idle CPU of korvalt.exe.
+# Start-up time and memory of the Windows edition under Wine, next to a plain
+# Win32 program with the same window, a minimal Win32 program with one empty
+# window (the floor that Wine itself sets) and the Linux edition, and the
+# idle CPU of korvalt.exe.
 #
 #   bash bench/win32_startup.sh [KORVALT_EXE [LINUX_KORVALT]]
 #        (defaults: build-windows/korvalt.exe, build/bin/korvalt)
 #
-# All three start on the same fresh Xvfb screen without a window manager,
+# same.exe is bench/win32_same_controls.cpp: korvalt.exe's 23 child
+# controls, texts, font, places and pictures without the program, built with
+# the icon and glyph that korvalt.exe's build made (beside it, in win32/res).
+# minimal.exe is bench/win32_minimal_window.cpp. Both are built here the way
+# korvalt.exe is (MinGW-w64, static, GUI subsystem).
+# All start on the same fresh Xvfb screen without a window manager,
 # interleaved, RUNS times each (default 15) after one unmeasured warm-up run
 # each. Wine runs in a prefix of its own, made first and kept warm: its
 # wineserver stays up for the whole run (wineserver -p). Each run measures
@@ -25,6 +31,13 @@ linux=${2:-build/bin/korvalt}
 runs=${RUNS:-15}
 idle_seconds=${IDLE_SECONDS:-10}
 [ -f "$exe" ] || { echo "win32_startup: no $exe (bash scripts/build-windows.sh)" >&2; exit 1; }
+pictures=$(dirname "$exe")/win32/res
+[ -f "$pictures/korvalt.ico" ] && [ -f "$pictures/exit_door.bmp" ] ||
+  { echo "win32_startup: no icon and glyph in $pictures (bash scripts/build-windows.sh)" >&2; exit 1; }
+for tool in wine wineserver Xvfb g++ x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres; do
+  command -v "$tool" >/dev/null ||
+    { echo "win32_startup: $tool is missing: bash scripts/setup.sh build windows test" >&2; exit 1; }
+done
 have_linux=false
 if [ -x "$linux" ]; then have_linux=true; linux=$(realpath "$linux"); fi
 
@@ -38,8 +51,11 @@ cleanup() {
 trap cleanup EXIT
 
 g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/probe" bench/startup_probe.cpp -lX11
-x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -mwindows -static -s \
-  -o "$work/minimal.exe" bench/win32_minimal_window.cpp
+mingw=(x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -mwindows -static -s)
+"${mingw[@]}" -o "$work/minimal.exe" bench/win32_minimal_window.cpp
+x86_64-w64-mingw32-windres -I "$pictures" -I win32 bench/win32_same_controls.rc -O coff \
+  -o "$work/same.res"
+"${mingw[@]}" -o "$work/same.exe" bench/win32_same_controls.cpp "$work/same.res" -lcomctl32
 
 export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -63,10 +79,11 @@ measure() {  # name program... [--idle seconds first]
 results="$work/results"
 mkdir "$results"
 
-names=(korvalt.exe minimal.exe)
+names=(korvalt.exe same.exe minimal.exe)
 # The warm-up runs keep each window's settled pixels, which the measured
 # runs wait for.
 measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" >/dev/null
+measure same.exe --painted "$work/same.exe.picture" wine "$work/same.exe" >/dev/null
 measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" >/dev/null
 if $have_linux; then
   names+=(linux)
@@ -74,6 +91,7 @@ if $have_linux; then
 fi
 for _ in $(seq "$runs"); do
   measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" >>"$results/korvalt.exe"
+  measure same.exe --painted "$work/same.exe.picture" wine "$work/same.exe" >>"$results/same.exe"
   measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" \
     >>"$results/minimal.exe"
   if $have_linux; then
@@ -89,14 +107,22 @@ median() {  # file column
 
 echo "runs: $runs each, interleaved, on Xvfb $DISPLAY without a window manager; $(wine --version)"
 best() { sort -g -k1,1 "$1" | head -n1 | awk '{ print $1 }'; }
-printf '%-12s %10s %10s %14s\n' "" "median ms" "best ms" "median VmRSS"  # ms to full paint
+# Columns of each run: ms to the complete first paint, VmRSS at the map
+# (KiB), ms to the map.
 for n in "${names[@]}"; do
-  printf '%-12s %10.1f %10.1f %10.1f MiB\n' "$n" "$(median "$results/$n" 1)" "$(best "$results/$n")" \
+  printf '%-12s ms to paint: %s\n' "$n" "$(awk '{ printf "%s ", $1 }' "$results/$n")"
+done
+printf '%-12s %14s %14s %12s %14s\n' "" "painted, median" "painted, best" "map, median" "median VmRSS"
+for n in "${names[@]}"; do
+  printf '%-12s %11.1f ms %11.1f ms %9.1f ms %10.1f MiB\n' "$n" "$(median "$results/$n" 1)" \
+    "$(best "$results/$n")" "$(median "$results/$n" 3)" \
     "$(awk -v k="$(median "$results/$n" 2)" 'BEGIN { print k / 1024 }')"
 done
 ratio() {  # what numerator denominator
   awk -v w="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-34s %.2f\n", w, a / b }'
 }
+ratio "korvalt.exe / same.exe, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/same.exe" 1)"
+ratio "korvalt.exe / same.exe, best" "$(best "$results/korvalt.exe")" "$(best "$results/same.exe")"
 ratio "korvalt.exe / minimal.exe, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/minimal.exe" 1)"
 ratio "korvalt.exe / minimal.exe, best" "$(best "$results/korvalt.exe")" "$(best "$results/minimal.exe")"
 if $have_linux; then

@@ -5,6 +5,7 @@
 #include "core/extended_arithmetic.hpp"
 #include "core/number_settings.hpp"
 #include "core/powers_of_ten.hpp"
+#include "core/round_to_nearest.hpp"
 
 namespace korvalt {
 
@@ -55,15 +56,6 @@ KORVALT_ALWAYS_INLINE void WriteDigits(Unsigned d, int p, char* out) noexcept {
   if (i == 1) out[0] = static_cast<char>('0' + d);
 }
 
-// floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
-// floor(646456993.2459...) = 646456993. The truncation of c shifts the
-// product by less than 0.25 * |b| * 2^-31, which is smaller than the distance
-// of b * log10(2) from the nearest integer for every |b| below 70777 (checked
-// exhaustively): far beyond the binary exponents of the extended range.
-constexpr int FloorLog10OfPowerOfTwo(int b) {
-  return static_cast<int>((static_cast<std::int64_t>(b) * 646456993) >> 31);
-}
-
 // The 18-digit integer of |v| = significand * 2^(b - 63) and its exponent E,
 // before the 10^18 carry: from 10^17 up to 10^18 inclusive. Two ways give
 // the same bits: exact integer scaling where the power 10^(18-E) is exact
@@ -91,13 +83,13 @@ KORVALT_ALWAYS_INLINE bool EighteenDigitsExact(std::uint64_t significand, int b,
       --e;
       continue;
     }
-    // Round to a whole number, ties to even.
+    // Round to a whole number, ties to even: the bits below the point, moved
+    // to the top of a word, are the fraction cut off. r stays below 2^64
+    // (the significand has 64 bits and at least one is cut).
     std::uint64_t r = m.significand;
     if (shift > 0) {
       r = m.significand >> shift;
-      const std::uint64_t rest = m.significand & ((1ULL << shift) - 1);
-      const std::uint64_t half = 1ULL << (shift - 1);
-      if (rest > half || (rest == half && (r & 1))) ++r;
+      if (RoundsUpToEven(r, m.significand << (64 - shift))) ++r;
     }
     if (r < kIntegerPowersOfTen[17]) {
       --e;

@@ -15,8 +15,6 @@ namespace korvalt {
 
 namespace {
 
-constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // The largest exponent value a text may carry.
 constexpr std::uint32_t kMaxExponentValue = 4999;
 
@@ -28,17 +26,94 @@ constexpr std::uint64_t kFactorOverflowPower = 8192;
 // extended value, about 1.19E4932: 4933 digits (10^4932 fits, 10^4933 not).
 constexpr std::size_t kMostAccumulatedDigits = 4933;
 
-// What the syntax pass learns about an accepted text. The digits of the
-// integer and fraction parts stay in the text; the leading ones, as many as
-// fit, are already summed into `head` (see ScanText).
+// What the scan learns about an accepted text: where its integer and
+// fraction digits are, the sign, the combined exponent, and the digits as one
+// whole number modulo 2^64, which is their exact value when there are at most
+// 19 of them. The fraction digits follow the integer digits and the
+// separator; without a separator there are none.
 struct ScannedText {
-  bool negative = false;
-  std::size_t intBegin = 0, intEnd = 0;    // integer digits
-  std::size_t fracBegin = 0, fracEnd = 0;  // fraction digits
-  std::uint64_t head = 0;                  // value of the first headDigits digits
-  std::size_t headDigits = 0;
-  std::int64_t exponent = 0;  // combined exponent e
+  const unsigned char* intBegin;  // integer digits
+  const unsigned char* intEnd;
+  const unsigned char* fracEnd;  // the end of the fraction digits, or intEnd
+  std::uint64_t sum;             // the digits' whole number, modulo 2^64
+  std::int64_t exponent;         // combined exponent e
+  bool negative;
+
+  const unsigned char* FracBegin() const noexcept {
+    return fracEnd == intEnd ? intEnd : intEnd + 1;
+  }
+  std::size_t FracDigits() const noexcept {
+    return static_cast<std::size_t>(fracEnd - FracBegin());
+  }
+  std::size_t Digits() const noexcept {
+    return static_cast<std::size_t>(intEnd - intBegin) + FracDigits();
+  }
 };
+
+// The most digits whose whole number is surely below 2^64: 10^19 < 2^64.
+constexpr std::size_t kExactSumDigits = 19;
+
+// The accepted form, left to right without backtracking, in one pass over
+// the text: [spaces] [sign] digits [separator digits] [E [sign] digits]
+// [spaces]. Pure integer work: no floating-point operation happens here.
+// Inlined into ParseDecimalText, so that a typed number costs one loop over
+// its characters and the choice of its conversion.
+KORVALT_ALWAYS_INLINE bool ScanText(std::string_view text, char separator,
+                                    ScannedText* out) noexcept {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = s + text.size();
+  while (s != end && *s == ' ') ++s;
+  if (s == end) return false;
+
+  out->negative = *s == '-';
+  if (*s == '+' || *s == '-') ++s;
+  const auto* const bodyBegin = s;
+
+  // Sums a run of digits into `sum`, wrapping past 2^64: the count of digits
+  // says afterwards whether the sum is exact.
+  std::uint64_t sum = 0;
+  const auto sumDigits = [&s, end, &sum] {
+    for (; s != end; ++s) {
+      const unsigned digit = *s - unsigned{'0'};  // above 9 for every other character
+      if (digit > 9) break;
+      sum = sum * 10 + digit;
+    }
+  };
+  out->intBegin = s;
+  sumDigits();
+  out->intEnd = s;
+  std::int64_t e = 0;
+  if (s != end && *s == static_cast<unsigned char>(separator)) {
+    ++s;
+    const auto* const fracBegin = s;
+    sumDigits();
+    e = fracBegin - s;  // minus the count of fraction digits
+  }
+  out->fracEnd = s;
+  out->sum = sum;
+  if (s == bodyBegin) return false;  // neither a digit nor the separator
+
+  if (s != end && (*s == 'E' || *s == 'e')) {
+    ++s;
+    bool negativeExponent = false;
+    if (s != end && (*s == '+' || *s == '-')) {
+      negativeExponent = *s == '-';
+      ++s;
+    }
+    std::uint32_t x = 0;
+    for (; s != end; ++s) {
+      const unsigned digit = *s - unsigned{'0'};
+      if (digit > 9) break;
+      x = x * 10 + digit;
+      if (x > kMaxExponentValue) return false;  // also keeps x from wrapping
+    }
+    e += negativeExponent ? -static_cast<std::int64_t>(x) : x;
+  }
+  out->exponent = e;
+
+  while (s != end && *s == ' ') ++s;
+  return s == end;
+}
 
 // While the accumulator is at most this bound, v * 10 + d is an integer below
 // 2^64 and so exact in the extended format as well: summing those digits in
@@ -46,92 +121,62 @@ struct ScannedText {
 // accumulator would, at a fraction of the cost.
 constexpr std::uint64_t kHeadLimit = (UINT64_MAX - 9) / 10;
 
-// The count of the integer and fraction digits from the first nonzero one on.
-std::size_t SignificantDigits(const unsigned char* s, const ScannedText& t) noexcept {
-  std::size_t zeros = 0;
-  for (std::size_t i = t.intBegin; i < t.intEnd && s[i] == '0'; ++i) ++zeros;
-  const std::size_t intCount = t.intEnd - t.intBegin;
-  if (zeros == intCount) {
-    for (std::size_t i = t.fracBegin; i < t.fracEnd && s[i] == '0'; ++i) ++zeros;
-  }
-  return intCount + (t.fracEnd - t.fracBegin) - zeros;
+// The leading digits of a scanned text summed while the sum stays exact (see
+// kHeadLimit), and how many they are. Leading zeros add nothing, so a long
+// text of small value may have all its digits in the head.
+struct Head {
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+};
+
+Head SumHead(const ScannedText& t) noexcept {
+  Head h;
+  const auto take = [&h](const unsigned char* i, const unsigned char* end) {
+    for (; i != end && h.value <= kHeadLimit; ++i) {
+      h.value = h.value * 10 + (*i - '0');
+      ++h.digits;
+    }
+    return i == end;
+  };
+  if (take(t.intBegin, t.intEnd)) take(t.FracBegin(), t.fracEnd);
+  return h;
 }
 
-// The accepted form, left to right without backtracking. Pure integer work:
-// no floating-point operation happens here.
-bool ScanText(std::string_view text, char separator, ScannedText* out) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && s[i] == ' ') ++i;
-  if (i == n) return false;
+// The count of the integer and fraction digits from the first nonzero one on.
+std::size_t SignificantDigits(const ScannedText& t) noexcept {
+  const unsigned char* i = t.intBegin;
+  while (i != t.intEnd && *i == '0') ++i;
+  if (i != t.intEnd) return static_cast<std::size_t>(t.intEnd - i) + t.FracDigits();
+  i = t.FracBegin();
+  while (i != t.fracEnd && *i == '0') ++i;
+  return static_cast<std::size_t>(t.fracEnd - i);
+}
 
-  if (s[i] == '+' || s[i] == '-') {
-    out->negative = s[i] == '-';
-    ++i;
-  }
-  const std::size_t bodyBegin = i;
+// The value of the common case: the digits' exact whole number `head` and a
+// combined exponent within +-27. Then the digits and the power of ten are
+// exact, only the final multiply or divide of ConvertDigitByDigit rounds, and
+// that one correctly rounded operation is done in integer arithmetic (see
+// core/extended_rounding.hpp), giving the same bits. No overflow or invalid
+// operation is possible.
+KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t head,
+                                                  int exponent) noexcept {
+  if (head == 0) return ExtendedBits::Make(negative, 0, 0);
+  if (exponent == 0) return FromUnsigned(head, negative).Bits();  // exact, only normalised
+  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
+  return ExtendedBits::Make(negative, r.significand, r.exponent);
+}
 
-  // The digits are summed into the head as they are read, until it would
-  // no longer be exact; once it is above the limit it stays there, so the
-  // head always holds a leading run of the digits.
-  std::uint64_t head = 0;
-  std::size_t headDigits = 0;
-  auto readDigits = [&] {
-    for (; i < n && IsDigit(s[i]); ++i) {
-      if (head <= kHeadLimit) {
-        head = head * 10 + (s[i] - '0');
-        ++headDigits;
-      }
-    }
-  };
-  out->intBegin = i;
-  readDigits();
-  out->intEnd = i;
+// The same for a nonzero head and exponent, out of line: the short texts'
+// scan then needs no register that it must save, and reaches this by a
+// jump; the product or quotient saves its own.
+[[gnu::noinline]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
+                                            int exponent) noexcept {
+  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
+  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent));
+}
 
-  out->fracBegin = out->fracEnd = i;
-  if (i < n && s[i] == static_cast<unsigned char>(separator)) {
-    ++i;
-    out->fracBegin = i;
-    readDigits();
-    out->fracEnd = i;
-  }
-  out->head = head;
-  out->headDigits = headDigits;
-  if (i == bodyBegin) return false;  // neither a digit nor the separator
-
-  std::int64_t e = -static_cast<std::int64_t>(out->fracEnd - out->fracBegin);
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-      negativeExponent = s[i] == '-';
-      ++i;
-    }
-    std::uint32_t x = 0;
-    while (i < n && IsDigit(s[i])) {
-      x = x * 10 + (s[i] - '0');
-      if (x > kMaxExponentValue) return false;  // also keeps x from wrapping
-      ++i;
-    }
-    e += negativeExponent ? -static_cast<std::int64_t>(x) : x;
-  }
-
-  while (i < n && s[i] == ' ') ++i;
-  if (i != n) return false;
-
-  out->exponent = e;
-  // Texts that are sure to be rejected, found before the per-digit work
-  // that would only find it out: digits that as one whole number are at
-  // least 10^4933, above the largest extended value (the accumulator
-  // overflows whatever its roundings), and a combined exponent so low that
-  // the scaling factor overflows after the first step.
-  const std::size_t digits = (out->intEnd - out->intBegin) + (out->fracEnd - out->fracBegin);
-  if (digits > kMostAccumulatedDigits && SignificantDigits(s, *out) > kMostAccumulatedDigits) {
-    return false;
-  }
-  if (e <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) return false;
-  return true;
+constexpr bool IsCommonExponent(std::int64_t e) noexcept {
+  return e >= -kLargestExactPowerOfTen && e <= kLargestExactPowerOfTen;
 }
 
 // v and the conditions its operations met so far.
@@ -145,30 +190,44 @@ struct Accumulator {
   }
 };
 
-// Feeds the digits [i, end) into v, one rounded multiply and add each.
-void AccumulateDigits(Accumulator& a, const unsigned char* s, std::size_t i,
-                      std::size_t end) noexcept {
+// Feeds the digits [i, end) into v, one rounded multiply and add each. The
+// value and its conditions stay in scalars through the loop: copied as a
+// whole, the value would go through memory as one wide word written in
+// narrower parts, which the processor cannot forward and waits for.
+void AccumulateDigits(Accumulator& a, const unsigned char* i, const unsigned char* end) noexcept {
   constexpr Extended kTen = FromUnsigned(10);
+  Extended v = a.v;
+  Conditions conditions = a.conditions;
   for (; i < end; ++i) {
-    a.Take(Multiply(a.v, kTen));
-    a.Take(AddSameSign(a.v, FromUnsigned(s[i] - '0')));
+    const Rounded product = Multiply(v, kTen);
+    v = product.value;
+    conditions = static_cast<Conditions>(conditions | product.conditions);
+    // Adding +0 to a non-negative value gives it back with no condition
+    // (zero, normal or infinite, the only values v takes).
+    if (const unsigned digit = *i - unsigned{'0'}; digit != 0) {
+      const Rounded sum = AddSameSign(v, FromUnsigned(digit));
+      v = sum.value;
+      conditions = static_cast<Conditions>(conditions | sum.conditions);
+    }
   }
+  a.v = v;
+  a.conditions = conditions;
 }
 
-// The value of a scanned text; false on overflow or an invalid operation.
-bool ConvertScanned(std::string_view text, const ScannedText& t, ExtendedBits* result) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-
-  Accumulator a{FromUnsigned(t.head)};
-  std::size_t skip = t.headDigits;
-  const std::size_t intCount = t.intEnd - t.intBegin;
+// The plain algorithm from the head on: the remaining digits one by one into
+// the extended accumulator, then the scaling; false on overflow or an invalid
+// operation.
+bool ConvertDigitByDigit(const ScannedText& t, Head head, ExtendedBits* result) noexcept {
+  Accumulator a{FromUnsigned(head.value)};
+  std::size_t skip = head.digits;
+  const auto intCount = static_cast<std::size_t>(t.intEnd - t.intBegin);
   if (skip < intCount) {
-    AccumulateDigits(a, s, t.intBegin + skip, t.intEnd);
+    AccumulateDigits(a, t.intBegin + skip, t.intEnd);
     skip = 0;
   } else {
     skip -= intCount;
   }
-  AccumulateDigits(a, s, t.fracBegin + skip, t.fracEnd);
+  AccumulateDigits(a, t.FracBegin() + skip, t.fracEnd);
 
   bool factorOverflow = false;
   std::int64_t e = t.exponent;
@@ -195,133 +254,57 @@ bool ConvertScanned(std::string_view text, const ScannedText& t, ExtendedBits* r
   return !factorOverflow && (a.conditions & (kOverflowCondition | kInvalidCondition)) == 0;
 }
 
-// The value of the common case: at most 19 digits, all summed exactly into
-// `head`, and a combined exponent within +-27. Then the digits and the power
-// of ten are exact, only the final multiply or divide of ConvertScanned
-// rounds, and that one correctly rounded operation is done in integer
-// arithmetic without the x87 (see core/extended_rounding.hpp), giving the
-// same bits. No overflow or invalid operation is possible.
-KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t head,
-                                                  int exponent) noexcept {
-  if (head == 0) return ExtendedBits::Make(negative, 0, 0);
-  if (exponent == 0) return FromUnsigned(head, negative).Bits();  // exact, only normalised
-  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
-  return ExtendedBits::Make(negative, r.significand, r.exponent);
-}
-
-// The common case of a scanned text: every digit fits the 64-bit head and
-// the combined exponent is within +-27.
-bool ConvertCommonCase(const ScannedText& t, ExtendedBits* result) noexcept {
-  const std::size_t digits = (t.intEnd - t.intBegin) + (t.fracEnd - t.fracBegin);
-  if (t.headDigits != digits || t.exponent < -kLargestExactPowerOfTen ||
-      t.exponent > kLargestExactPowerOfTen) {
-    return false;
-  }
-  *result = CommonCaseBits(t.negative, t.head, static_cast<int>(t.exponent));
-  return true;
-}
-
-// The most digits, integer and fraction together, that a short text has:
-// 19 digits are below 10^19 < 2^64, and each of them is summed into the head
-// (it stays at most kHeadLimit before each of them).
-constexpr std::size_t kShortTextDigits = 19;
-// The most digits of a short text's exponent: 999 is far below
-// kMaxExponentValue.
-constexpr int kShortExponentDigits = 3;
-
-// The typed numbers are nearly always short: [sign] digits [separator
-// digits] [E [sign] digits], nothing before or after, at most 19 digits and
-// 3 exponent digits, and a combined exponent within +-27. Those are read
-// here in one pass, without the bookkeeping of ScanText; anything else
-// returns false and takes the general path. The characters are tested in
-// the order ScanText tests them (sign, digits, separator, digits, E, sign,
-// digits), and the first character is not a space, so ScanText accepts
-// every text accepted here and reads the same sign, digits and exponent: it
-// sums all of them into its head too, so ConvertCommonCase gives these same
-// bits.
-bool ParseShortText(std::string_view text, char separator, ExtendedBits* result) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = s + text.size();
-  if (s == end || *s == ' ') return false;
-  bool negative = false;
-  if (*s == '+' || *s == '-') {
-    negative = *s == '-';
-    ++s;
-  }
-  std::uint64_t head = 0;
-  // Sums a run of digits into head; returns how many there were.
-  const auto sumDigits = [&s, end, &head] {
-    const auto* const begin = s;
-    for (; s != end; ++s) {
-      const unsigned digit = *s - unsigned{'0'};  // above 9 for every other character
-      if (digit > 9) break;
-      head = head * 10 + digit;
-    }
-    return static_cast<std::size_t>(s - begin);
-  };
-  const std::size_t intDigits = sumDigits();
-  std::size_t fracDigits = 0;
-  if (s != end && *s == static_cast<unsigned char>(separator)) {
-    ++s;
-    fracDigits = sumDigits();
-  }
-  // The digit count is checked after the loops, before head is used: a
-  // longer run may have wrapped it.
-  if (intDigits + fracDigits == 0 || intDigits + fracDigits > kShortTextDigits) return false;
-  int exponent = -static_cast<int>(fracDigits);
-  if (s != end && (*s == 'E' || *s == 'e')) {
-    ++s;
-    bool negativeExponent = false;
-    if (s != end && (*s == '+' || *s == '-')) {
-      negativeExponent = *s == '-';
-      ++s;
-    }
-    const auto* const exponentBegin = s;
-    int x = 0;
-    for (; s != end && IsDigit(*s); ++s) {
-      if (s - exponentBegin == kShortExponentDigits) return false;
-      x = x * 10 + (*s - '0');
-    }
-    exponent += negativeExponent ? -x : x;
-  }
-  if (s != end || exponent < -kLargestExactPowerOfTen || exponent > kLargestExactPowerOfTen) {
-    return false;
-  }
-  *result = CommonCaseBits(negative, head, exponent);
-  return true;
-}
-
-[[noreturn]] void RaiseConvertError(std::string_view text) {
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseConvertError(std::string_view text) {
   throw EConvertError(FormatMessageText(LoadResourceString(kSConvertErrorTemplate), text));
+}
+
+// Every accepted text that is not short: more than 19 digits or a combined
+// exponent beyond +-27. Kept out of line, so that the short texts pay for
+// none of it. It takes what the scan found in registers, so that the short
+// texts' path saves none of its own and reaches it by a jump: the digits'
+// places and the combined exponent; the sign is the character before the
+// digits.
+[[gnu::noinline]] Extended ParseLongText(std::string_view text, const unsigned char* intBegin,
+                                         const unsigned char* intEnd, const unsigned char* fracEnd,
+                                         std::int64_t exponent) {
+  const auto* const textBegin = reinterpret_cast<const unsigned char*>(text.data());
+  const ScannedText t{intBegin, intEnd,   fracEnd,
+                      0,        exponent, intBegin != textBegin && intBegin[-1] == '-'};
+  // Texts that are sure to be rejected, found before the per-digit work that
+  // would only find it out: digits that as one whole number are at least
+  // 10^4933, above the largest extended value (the accumulator overflows
+  // whatever its roundings), and a combined exponent so low that the scaling
+  // factor overflows after the first step.
+  if ((t.Digits() > kMostAccumulatedDigits && SignificantDigits(t) > kMostAccumulatedDigits) ||
+      t.exponent <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) {
+    RaiseConvertError(text);
+  }
+  const Head head = SumHead(t);
+  if (head.digits == t.Digits() && IsCommonExponent(t.exponent)) {
+    return Extended(CommonCaseBits(t.negative, head.value, static_cast<int>(t.exponent)));
+  }
+  ExtendedBits bits;
+  if (!ConvertDigitByDigit(t, head, &bits)) RaiseConvertError(text);
+  return Extended(bits);
 }
 
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-namespace {
-
-// Everything but the short texts: the general scan, its common case, the
-// digit-by-digit conversion and the rejection. Kept out of line, so that the
-// short texts pay for none of it.
-[[gnu::noinline]] Extended ParseGeneralText(std::string_view text) {
-  ScannedText scanned;
-  bool accepted = ScanText(text, numberSettings.decimalSeparator, &scanned);
-  ExtendedBits bits;
-  if (accepted && ConvertCommonCase(scanned, &bits)) [[likely]]
-    return Extended(bits);
-  if (accepted) accepted = ConvertScanned(text, scanned, &bits);
-  if (!accepted) RaiseConvertError(text);
-  return Extended(bits);
-}
-
-}  // namespace
-
 Extended ParseDecimalText(std::string_view text) {
-  ExtendedBits bits;
-  if (ParseShortText(text, numberSettings.decimalSeparator, &bits)) [[likely]]
-    return Extended(bits);
-  return ParseGeneralText(text);
+  ScannedText t;
+  if (!ScanText(text, numberSettings.decimalSeparator, &t)) [[unlikely]] {
+    RaiseConvertError(text);
+  }
+  // The typed numbers are nearly always short: at most 19 digits, whose sum
+  // is then exact, and a combined exponent within +-27.
+  if (t.Digits() <= kExactSumDigits && IsCommonExponent(t.exponent)) [[likely]] {
+    if (t.sum == 0) return Extended(ExtendedBits::Make(t.negative, 0, 0));
+    if (t.exponent == 0) return FromUnsigned(t.sum, t.negative);  // exact, only normalised
+    return ScaledCommonCase(t.negative, t.sum, static_cast<int>(t.exponent));
+  }
+  return ParseLongText(text, t.intBegin, t.intEnd, t.fracEnd, t.exponent);
 }
 
 }  // namespace korvalt

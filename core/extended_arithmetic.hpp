@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "core/extended.hpp"
+#include "core/round_to_nearest.hpp"
 #include "core/wide_integer.hpp"
 
 // The common paths of the operations are small and sit on the hot path of
@@ -99,22 +100,17 @@ constexpr Rounded PropagateNaN(Bits a, Bits b) noexcept {
   return {Extended(r), c};
 }
 
-constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) noexcept {
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
-}
-
 // RoundAndPack for a result below the normal range (biased exponent < 1).
 constexpr Rounded RoundTiny(bool negative, int biased, U128 m, Conditions c) noexcept {
   // Tiny unless rounding to 64 bits would have carried it up to the
   // smallest normal.
-  const bool tiny = biased < 0 || m.hi != UINT64_MAX || !RoundsUp(m.hi, m.lo);
+  const bool tiny = biased < 0 || m.hi != UINT64_MAX || !RoundsUpToEven(m.hi, m.lo);
   const U128 d = ShiftRightSticky(m, 1 - biased);
   std::uint64_t sig = d.hi;
   if (d.lo != 0) {
     c |= kInexactCondition;
     if (tiny) c |= kUnderflowCondition;
-    if (RoundsUp(sig, d.lo)) ++sig;  // at most 2^63: the smallest normal
+    if (RoundsUpToEven(sig, d.lo)) ++sig;  // at most 2^63: the smallest normal
   }
   const int packed = (sig & Bits::kIntegerBit) != 0 ? 1 : 0;
   return {Extended(sig, static_cast<std::uint16_t>(SignOf(negative) | packed)), c};
@@ -132,10 +128,7 @@ KORVALT_ALWAYS_INLINE constexpr Rounded RoundAndPack(bool negative, int exponent
   std::uint64_t sig = m.hi;
   if (m.lo != 0) {
     c |= kInexactCondition;
-    if (RoundsUp(sig, m.lo) && ++sig == 0) {
-      sig = Bits::kIntegerBit;
-      ++biased;
-    }
+    if (RoundsUpToEven(sig, m.lo)) AddUnitInLastPlace(sig, biased);
   }
   if (biased >= 0x7FFF) [[unlikely]] {
     return {Infinity(negative),
@@ -316,7 +309,7 @@ constexpr Rounded RoundToWhole(Extended x) noexcept {
   const std::uint64_t whole = b.significand >> fractionBits;
   const std::uint64_t rest = b.significand << (64 - fractionBits);
   if (rest == 0) return {x, 0};
-  const std::uint64_t rounded = whole + (extended_detail::RoundsUp(whole, rest) ? 1 : 0);
+  const std::uint64_t rounded = whole + (RoundsUpToEven(whole, rest) ? 1 : 0);
   return {FromUnsigned(rounded, negative), kInexactCondition};
 }
 

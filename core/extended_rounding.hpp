@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/powers_of_ten.hpp"
+#include "core/round_to_nearest.hpp"
 #include "core/wide_integer.hpp"
 
 namespace korvalt {
@@ -22,7 +23,7 @@ struct RoundedValue {
 };
 
 // x rounded to 64 significant bits, ties to even.
-constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
   RoundedValue r;
   if (x.hi == 0 && x.lo == 0) return r;
   const int bits = x.hi != 0 ? 128 - std::countl_zero(x.hi) : 64 - std::countl_zero(x.lo);
@@ -34,22 +35,15 @@ constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
   // Normalised to 128 bits, the rounding point is between the two halves.
   const int shift = bits - 64;
   const U128 m = ShiftLeft(x, 128 - bits);
-  std::uint64_t sig = m.hi;
-  int exponent = shift;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (m.lo > kHalf || (m.lo == kHalf && (sig & 1))) {
-    if (++sig == 0) {  // 2^64: one bit more
-      sig = kHalf;
-      ++exponent;
-    }
-  }
-  r.significand = sig;
-  r.exponent = exponent;
+  r.significand = m.hi;
+  r.exponent = shift;
+  if (RoundsUpToEven(r.significand, m.lo)) AddUnitInLastPlace(r.significand, r.exponent);
   return r;
 }
 
 // a * b, rounded.
-constexpr RoundedValue RoundedProduct(std::uint64_t a, std::uint64_t b) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedProduct(std::uint64_t a,
+                                                            std::uint64_t b) noexcept {
   return RoundToSignificand(Multiply64(a, b));
 }
 
@@ -57,9 +51,8 @@ constexpr RoundedValue RoundedProduct(std::uint64_t a, std::uint64_t b) noexcept
 // (bit 63 set) and u1 < d, by one multiplication with the divisor's
 // reciprocal and at most two corrections (Moller and Granlund, algorithm 4).
 // The same result as the divq instruction, at a fraction of its latency.
-constexpr QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_t u0,
-                                                  std::uint64_t d,
-                                                  std::uint64_t reciprocal) noexcept {
+KORVALT_ALWAYS_INLINE constexpr QuotientAndRemainder DivideByNormalised(
+    std::uint64_t u1, std::uint64_t u0, std::uint64_t d, std::uint64_t reciprocal) noexcept {
   const U128 product = Multiply64(reciprocal, u1);
   const std::uint64_t q0 = product.lo + u0;
   std::uint64_t q1 = product.hi + u1 + (q0 < u0 ? 1 : 0) + 1;
@@ -76,7 +69,8 @@ constexpr QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_
 }
 
 // n / 5^k for n > 0 and k <= 27, rounded.
-constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n,
+                                                                          int k) noexcept {
   const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
   // A multiple of 5^k (as 0.25 = 25 / 10^2 and 6.5 = 65 / 10 are): the
   // quotient is a whole number below 2^64, exact, and the correctly rounded
@@ -100,15 +94,12 @@ constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noex
   const QuotientAndRemainder qr = DivideByNormalised(high, low, d, divisor.reciprocal);
   RoundedValue r;
   r.exponent = divisor.shift - s;
-  std::uint64_t q = qr.quotient;
-  const std::uint64_t other = d - qr.remainder;  // rem > other  <=>  2 rem > d
-  if (qr.remainder > other || (qr.remainder == other && (q & 1))) {
-    if (++q == 0) {
-      q = 1ULL << 63;
-      ++r.exponent;
-    }
+  r.significand = qr.quotient;
+  // The remainder against half the divisor: rem <=> d - rem is 2 rem <=> d,
+  // without the doubling that could overflow.
+  if (RoundsUpToEven(r.significand, qr.remainder <=> d - qr.remainder)) {
+    AddUnitInLastPlace(r.significand, r.exponent);
   }
-  r.significand = q;
   return r;
 }
 

@@ -1,9 +1,7 @@
 #include "core/guard.hpp"
 
 #include <cstdio>
-#include <string>
-
-#include "core/errors.hpp"
+#include "core/escaped_error.hpp"
 
 namespace korvalt {
 
@@ -11,15 +9,17 @@ namespace {
 
 void DefaultReporter(std::exception_ptr error) noexcept {
   try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-  } catch (const Exception& e) {
-    try {
-      std::fprintf(stderr, "%s: %s\n", e.ClassName(), ErrorReportText(e.Message()).c_str());
-    } catch (...) {
+    const EscapedError shown = ClassifyEscapedError(error, {});
+    switch (shown.shown) {
+      case ErrorShown::kNothing: break;
+      case ErrorShown::kErrorBox:
+        std::fprintf(stderr, "%s: %s\n", shown.className.c_str(), shown.text.c_str());
+        break;
+      case ErrorShown::kApplicationError:
+        std::fprintf(stderr, "%s: %s\n", shown.caption.c_str(), shown.className.c_str());
+        break;
     }
   } catch (...) {
-    std::fputs("An error that is not one of the program's escaped a handler.\n", stderr);
   }
 }
 

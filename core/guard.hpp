@@ -18,9 +18,10 @@ namespace korvalt {
 // throw.
 using ErrorReporter = void (*)(std::exception_ptr error) noexcept;
 
-// Installs the reporter; nullptr restores the built-in one, which writes
-// ErrorReportText of the message to standard error (for tools and tests that
-// run the window without the edition's shell). Each shell installs its own
+// Installs the reporter; nullptr restores the built-in one, which writes to
+// standard error what ClassifyEscapedError gives (for tools and tests that
+// run the window without the edition's shell): the class and the box's text,
+// or "Application Error" and the class. Each shell installs its own
 // ShowErrorReport (app/error_report.hpp, win32/error_report.hpp), which shows
 // the error box, at start-up. Returns the previous one.
 ErrorReporter SetErrorReporter(ErrorReporter reporter) noexcept;

@@ -40,16 +40,21 @@ inline constexpr int kLargestTablePower = 4096;
 // in increasing k, each product rounded. a must be below 8192. Exact up to
 // 10^27; from a = 4933 on the product overflows to infinity with the
 // overflow condition.
-constexpr Rounded PowerOfTenFromTables(unsigned a) noexcept {
-  Rounded p{FromUnsigned(kSmallPowersOfTen[a % 8]), 0};
+// The product and its conditions stay in scalars from step to step: copied
+// as a whole, the value would go through memory as one wide word written in
+// narrower parts, which the processor cannot forward and waits for.
+KORVALT_ALWAYS_INLINE constexpr Rounded PowerOfTenFromTables(unsigned a) noexcept {
+  Extended p = FromUnsigned(kSmallPowersOfTen[a % 8]);
+  Conditions conditions = 0;
   unsigned bits = a / 8;
   for (int k = 0; bits != 0 && k < 10; ++k, bits >>= 1) {
     if (bits & 1u) {
-      const Rounded q = Multiply(p.value, kLargePowersOfTen[k]);
-      p = {q.value, static_cast<Conditions>(p.conditions | q.conditions)};
+      const Rounded q = Multiply(p, kLargePowersOfTen[k]);
+      p = q.value;
+      conditions = static_cast<Conditions>(conditions | q.conditions);
     }
   }
-  return p;
+  return {p, conditions};
 }
 
 // The largest power of ten that the extended format holds exactly: 10^k =
@@ -86,6 +91,17 @@ inline constexpr auto kExactPowersOfTen = [] {
   }
   return p;
 }();
+
+// floor(b * log10(2)) as (b * c) >> 31 with c = floor(log10(2) * 2^31) =
+// floor(646456993.2459...) = 646456993: the decimal exponent that a power of
+// two 2^b starts from. The truncation of c shifts the product by less than
+// 0.25 * |b| * 2^-31, which stays below the distance of b * log10(2) from the
+// nearest integer over the binary exponents of the extended range, normal and
+// denormal (-16445 .. 16383); tests/core/powers_of_ten_test.cpp checks each
+// of them against exact powers of two and ten.
+constexpr int FloorLog10OfPowerOfTwo(int b) noexcept {
+  return static_cast<int>((static_cast<std::int64_t>(b) * 646456993) >> 31);
+}
 
 // Division of a number below 2^60 (every 18-digit decimal is) by 10^j, j <= 19,
 // as one multiplication and a shift: with l = ceil(log2 10^j) and

@@ -1,6 +1,8 @@
 #include "core/shown_message.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "core/resources.hpp"
 #include "core/utf16.hpp"
@@ -10,12 +12,18 @@ namespace korvalt {
 namespace {
 
 constexpr char16_t kLrm = 0x200E;
+constexpr char16_t kLre = 0x202A;
+constexpr char16_t kRle = 0x202B;
+constexpr char16_t kPdf = 0x202C;
+constexpr char16_t kLro = 0x202D;
+constexpr char16_t kRlo = 0x202E;
 constexpr char16_t kLri = 0x2066;
 constexpr char16_t kRli = 0x2067;
 constexpr char16_t kFsi = 0x2068;
 constexpr char16_t kPdi = 0x2069;
 
 bool IsIsolateInitiator(char16_t c) { return c == kLri || c == kRli || c == kFsi; }
+bool IsEmbeddingInitiator(char16_t c) { return c == kLre || c == kRle || c == kLro || c == kRlo; }
 
 // The characters that end a paragraph for the bidirectional algorithm
 // (class B): isolates, embeddings and the paragraph's direction stop there.
@@ -46,40 +54,38 @@ bool AnyCanReorder(std::u16string_view text) {
   return false;
 }
 
-// One paragraph of the user's text in an isolate of its own. A PDI of the
-// text that has no initiator before it would close our isolate early: it
-// gets an FSI of its own at the start. An initiator the text leaves open
-// would take our PDI: it gets a PDI of its own at the end.
-void AppendIsolated(std::u16string& out, std::u16string_view paragraph) {
-  int open = 0;
-  int unopened = 0;
+// One paragraph of the user's text, followed by the ends of what it leaves
+// open, innermost first: a PDF for an embedding or override, a PDI for an
+// isolate. What it opens and closes is followed as the bidirectional
+// algorithm follows it: a PDF ends only an embedding of the text's own
+// opened inside its innermost isolate, a PDI ends its innermost isolate with
+// every embedding inside. An end with nothing of the text's own to end does
+// nothing, since the rest of the paragraph opens nothing.
+void AppendClosed(std::u16string& out, std::u16string_view paragraph) {
+  std::vector<bool> open;  // what the text opened, innermost last; true for an isolate
   for (char16_t c : paragraph) {
-    if (IsIsolateInitiator(c)) {
-      ++open;
+    if (IsEmbeddingInitiator(c) || IsIsolateInitiator(c)) {
+      open.push_back(IsIsolateInitiator(c));
+    } else if (c == kPdf) {
+      if (!open.empty() && !open.back()) open.pop_back();
     } else if (c == kPdi) {
-      if (open > 0) {
-        --open;
-      } else {
-        ++unopened;
-      }
+      const auto isolate = std::find(open.rbegin(), open.rend(), true);
+      if (isolate != open.rend()) open.erase(std::prev(isolate.base()), open.end());
     }
   }
-  out += kFsi;
-  out.append(static_cast<std::size_t>(unopened), kFsi);
   out += paragraph;
-  out.append(static_cast<std::size_t>(open), kPdi);
-  out += kPdi;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) out += *it ? kPdi : kPdf;
 }
 
-// Each paragraph of the user's text is isolated on its own; the separators
-// stay outside.
-std::u16string Isolated(std::u16string_view user) {
+// Each paragraph of the user's text is closed on its own; the separators
+// stay between them.
+std::u16string Closed(std::u16string_view user) {
   std::u16string out;
   out.reserve(user.size() + 8);
   std::size_t from = 0;
   for (std::size_t i = 0; i <= user.size(); ++i) {
     if (i < user.size() && !EndsParagraph(user[i])) continue;
-    AppendIsolated(out, user.substr(from, i - from));
+    AppendClosed(out, user.substr(from, i - from));
     if (i < user.size()) out += user[i];
     from = i + 1;
   }
@@ -108,33 +114,31 @@ UserTextSpan ConversionArgument(std::u16string_view message) {
   return {before.size(), end - before.size()};
 }
 
-std::u16string IsolateUserText(std::u16string_view message, UserTextSpan user) {
+std::u16string CloseUserText(std::u16string_view message, UserTextSpan user) {
   const UserTextSpan span = Within(user, 0, message.size());
-  if (span.length == 0) return std::u16string(message);  // nothing of the user's to keep apart
+  if (span.length == 0) return std::u16string(message);  // nothing of the user's to close
   std::u16string out(message.substr(0, span.start));
-  out += Isolated(message.substr(span.start, span.length));
+  out += Closed(message.substr(span.start, span.length));
   out += message.substr(span.start + span.length);
   return out;
 }
 
 std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
                             const std::vector<TextLine>& lines) {
-  const UserTextSpan typed = Within(user, 0, message.size());
-  // A text that cannot reorder anything needs no marks, which a box whose
-  // font lacks them (Wine's) would show as boxes.
-  const bool marked = AnyCanReorder(message.substr(typed.start, typed.length));
   std::u16string out;
   out.reserve(message.size() + 2 * lines.size() + 16);
   for (const TextLine& line : lines) {
     if (&line != &lines.front()) out += u'\n';
     const std::u16string_view text = message.substr(line.start, line.length);
     const UserTextSpan span = Within(user, line.start, line.length);
-    if (!marked || span.length == 0) {
+    // A line whose part of the text cannot reorder anything needs no marks,
+    // which a box whose font lacks them (Wine's) would show as boxes.
+    if (!AnyCanReorder(text.substr(span.start, span.length))) {
       out += text;
       continue;
     }
     out += kLrm;
-    for (char16_t c : IsolateUserText(text, span)) {
+    for (char16_t c : CloseUserText(text, span)) {
       out += c;
       if (EndsParagraph(c)) out += kLrm;
     }

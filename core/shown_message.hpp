@@ -23,22 +23,24 @@ struct UserTextSpan {
 // the message was cut short). Empty for any other message.
 UserTextSpan ConversionArgument(std::u16string_view message);
 
-// Puts the user's text inside Unicode directional isolates (FSI ... PDI), so
-// that whatever it holds (right-to-left overrides, embeddings, isolates of
-// its own left open or closed too often) it cannot reorder the rest of the
-// message, and the rest cannot reorder it. Every character of the message is
-// kept; only invisible controls are added, balanced within each paragraph.
-// An empty span leaves the message as it is.
-std::u16string IsolateUserText(std::u16string_view message, UserTextSpan user);
+// Ends, right after the user's text, each embedding, override and isolate
+// that the text leaves open (PDF or PDI, innermost first), so that whatever
+// it holds it cannot reorder the rest of the message. Every character of the
+// message is kept; only invisible controls are added, balanced within each
+// paragraph. The text is not put in an isolate of its own (FSI ... PDI),
+// nor an embedding: Wine's text layout draws those controls as gaps, and the
+// text around the user's, a quote on either side followed by words of
+// Latin letters, is not moved by the user's letters. An empty span leaves
+// the message as it is.
+std::u16string CloseUserText(std::u16string_view message, UserTextSpan user);
 
 // The message as a box shows it, in `lines` (see WrapLines) joined by "\n".
-// When the user's text holds a character that can reorder text (a letter
-// of a right-to-left script or a directional formatting character), its
-// part in each line is isolated as above, and every paragraph that holds
-// some of it is begun with a left-to-right mark (U+200E), so that it reads
-// left to right even when its first letter, inside the isolate, is a
-// right-to-left one. Any other text, and a line without the user's text,
-// is shown as it is.
+// In each line whose part of the user's text holds a character that can
+// reorder text (a letter of a right-to-left script or a directional
+// formatting character), that part is closed as above, and every paragraph
+// that holds some of it is begun with a left-to-right mark (U+200E), so that
+// it reads left to right even when its first letter is a right-to-left one.
+// Any other line is shown as it is.
 std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
                             const std::vector<TextLine>& lines);
 

@@ -1,7 +1,9 @@
 #pragma once
-// The part of the program file's path that the application title is made
-// of. Each edition lower-cases it by its own system's rules.
+// The application title, made of the program file's path: the part of the
+// path it is made of, and that part lower-cased after its first character,
+// each edition by its own system's rule for one character.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvalt {
@@ -18,5 +20,14 @@ inline constexpr std::size_t kTitlePathChars = 255;
 // surrogate pair (or else one unit): a cut never splits one.
 std::string_view TitleName(std::string_view path, char separator) noexcept;
 std::u16string_view TitleName(std::u16string_view path, char16_t separator) noexcept;
+
+// The lower-case form of one code point, by the edition's system.
+using LowerCase = char32_t (*)(char32_t codePoint);
+
+// The title of a TitleName: its first character as it stands, every later
+// one through `lower` ("CALC" gives "Calc"). A byte (or unit) that is not
+// part of a valid UTF-8 sequence (or surrogate pair) is kept as it is.
+std::string TitleOf(std::string_view name, LowerCase lower);
+std::u16string TitleOf(std::u16string_view name, LowerCase lower);
 
 }  // namespace korvalt

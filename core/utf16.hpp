@@ -22,4 +22,7 @@ std::u16string_view CutToChars(std::u16string_view text, std::size_t maxChars) n
 // sequence becomes U+FFFD.
 std::u16string Utf16FromUtf8(std::string_view utf8);
 
+// Appends the UTF-16 form of a code point (at most U+10FFFF).
+void AppendUtf16(std::u16string& out, char32_t codePoint);
+
 }  // namespace korvalt

@@ -53,7 +53,9 @@ version=$(sed -n 's/^project(Korvalt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 resources=$(x86_64-w64-mingw32-windres -i "$exe" -J coff -O rc)
 for want in '"MAINICON" 14' '"EXITGLYPH" 2' 'Has 2 elements' "VALUE \"FileVersion\", \"$version\"" \
             '24 /\* RT_MANIFEST' 'Microsoft.Windows.Common-Controls' '>true</dpiAware>' \
-            '>UTF-8</activeCodePage>' 'level=""asInvoker""'; do
+            '>UTF-8</activeCodePage>' 'level=""asInvoker""' \
+            'BLOCK "041904B0"' 'BLOCK "040904B0"' 'VALUE "Translation", 0x419, 1200, 0x409, 1200' \
+            '2026 The Korvalt developers. MIT License."'; do
   grep -q -- "$want" <<<"$resources" ||
     { echo "build-windows: $exe lacks the resource part: $want" >&2; exit 1; }
 done

@@ -15,7 +15,7 @@ procs=${3:-1}
 build=${KORVALT_ORACLE_BUILD_DIR:-build-oracle}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_BUILD_GUI=OFF \
-  -DKORVALT_BUILD_BENCHMARKS=OFF >/dev/null
+  -DKORVALT_BUILD_TESTS=ON -DKORVALT_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$korvalt_jobs" --target oracle_tests >/dev/null
 
 logs=$(mktemp -d)

@@ -22,7 +22,7 @@ failed_steps=()
 # Called as a condition, where set -e is off: hence the && chain.
 main_build() {
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_WERROR=ON \
-      -DKORVALT_LONG_TESTS=ON &&
+      -DKORVALT_LONG_TESTS=ON -DKORVALT_BUILD_TESTS=ON -DKORVALT_BUILD_BENCHMARKS=ON &&
     cmake --build "$build" -j"$korvalt_jobs" &&
     korvalt_ctest --test-dir "$build"
 }

@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "core/pasted_text.hpp"
@@ -20,17 +23,65 @@ namespace korvalt {
 
 namespace {
 
-// The clipboard's text as it was put there. Qt's own UTF-8 decoding drops
-// a byte-order mark at the start of the text; the bytes of the UTF-8 form,
+// The text of `mime` as it was put there. Qt's own UTF-8 decoding drops a
+// byte-order mark at the start of the text; the bytes of the UTF-8 form,
 // where the owner offers it, keep it. (A text offered only as X11
 // UTF8_STRING reaches the program without it: Qt decodes that form itself.)
-QString ClipboardText(QClipboard::Mode mode) {
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
+QString MimeText(const QMimeData* mime) {
   if (mime == nullptr) return {};
   const QByteArray utf8 = mime->data(QStringLiteral("text/plain;charset=utf-8"));
   if (utf8.isEmpty()) return mime->text();
   return ToQString(Utf16FromUtf8(std::string_view(utf8.constData(), size_t(utf8.size()))));
 }
+
+QString ClipboardText(QClipboard::Mode mode) {
+  return MimeText(QGuiApplication::clipboard()->mimeData(mode));
+}
+
+// About as much address space as a box needs, per character of its text,
+// to hold the text and its undo steps and to lay the text out (measured
+// with Qt 6.4: 4,000,000 characters took 88 bytes each at their peak).
+constexpr std::size_t kBytesPerShownChar = 96;
+
+// Whether `bytes` can be had at once now: a block so large is mapped and
+// unmapped again without being touched.
+bool AddressSpaceFor(std::size_t bytes) noexcept {
+  void* volatile block = std::malloc(bytes);
+  const bool available = block != nullptr;
+  std::free(block);
+  return available;
+}
+
+// Watches Qt's messages while it lives for the one that Qt's text layout
+// gives when it cannot allocate its glyphs: the layout then goes on
+// unfinished, and a text so laid out is drawn as garbage.
+class LayoutFailureWatch {
+ public:
+  LayoutFailureWatch() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
+  ~LayoutFailureWatch() {
+    current_ = nullptr;
+    qInstallMessageHandler(previous_);
+  }
+  LayoutFailureWatch(const LayoutFailureWatch&) = delete;
+  LayoutFailureWatch& operator=(const LayoutFailureWatch&) = delete;
+
+  bool Failed() const noexcept { return failed_; }
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    LayoutFailureWatch* watch = current_;
+    if (watch == nullptr) return;
+    if (message.startsWith(QLatin1String("Unable to allocate space for"))) {
+      watch->failed_ = true;  // reported once, as the paste's error
+      return;
+    }
+    if (watch->previous_ != nullptr) watch->previous_(type, context, message);
+  }
+
+  static inline LayoutFailureWatch* current_ = nullptr;
+  QtMessageHandler previous_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -91,7 +142,62 @@ void EditBox::PasteFrom(QClipboard::Mode mode) {
   const std::u16string_view kept = PastedLine(clip);
   // Qt pastes nothing for an empty clipboard unless text is selected.
   if (clip.empty() && !hasSelectedText()) return;
-  insert(ToQString(kept));
+  InsertWhole(ToQString(kept));
+}
+
+void EditBox::InsertWhole(const QString& inserted) {
+  const QString before = text();
+  const int selection = selectionStart();
+  const int selected = selectionLength();
+  const int caret = cursorPosition();
+  const auto shown = std::size_t(before.size() - selected + inserted.size());
+  if (shown > std::numeric_limits<std::size_t>::max() / kBytesPerShownChar ||
+      !AddressSpaceFor(shown * kBytesPerShownChar))
+    throw std::bad_alloc();
+  // Put back as it was: the error is reported while the box is shown, and
+  // a half-inserted text would be drawn then and at every later key.
+  auto restore = [&] {
+    setText(before);
+    if (selection >= 0 && selected > 0) {
+      if (caret == selection) {
+        setSelection(selection + selected, -selected);
+      } else {
+        setSelection(selection, selected);
+      }
+    } else {
+      setCursorPosition(caret);
+    }
+  };
+  bool laidOut = true;
+  try {
+    LayoutFailureWatch watch;
+    insert(inserted);
+    laidOut = !watch.Failed();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  if (!laidOut) {
+    restore();
+    throw std::bad_alloc();
+  }
+}
+
+void EditBox::dropEvent(QDropEvent* event) {
+  // A text dragged within the box itself is moved whole; one from outside
+  // is kept as a paste keeps it, and dropped as Qt drops a text.
+  if (event->source() == this || isReadOnly() || !event->mimeData()->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData kept;
+  kept.setText(ToQString(PastedLine(ToUtf16(MimeText(event->mimeData())))));
+  QDropEvent drop(event->position(), event->possibleActions(), &kept, event->buttons(),
+                  event->modifiers());
+  drop.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&drop);
+  event->setDropAction(drop.dropAction());
+  event->setAccepted(drop.isAccepted());
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

@@ -10,7 +10,10 @@
 #include <string>
 #include <thread>
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QList>
+#include <QString>
 #include <QWidget>
 #include <qguiapplication_platform.h>
 
@@ -74,14 +77,18 @@ std::optional<QMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_window_
   return extents;
 }
 
-// The screen number a display name asks for (".screen", default 0).
-int ScreenOf(const std::string& display) {
-  char* host = nullptr;
-  int number = 0;
-  int screen = 0;
-  if (xcb_parse_display(display.c_str(), &host, &number, &screen) == 0) screen = 0;
-  std::free(host);
-  return screen;
+// The screen number a display name asks for (".screen", default 0), as
+// written there without leading zeros: libxcb reads it into an int, which
+// wraps for a long number.
+std::string ScreenOf(std::string_view display) {
+  const auto colon = display.rfind(':');
+  std::string_view screen;
+  if (colon != std::string_view::npos) {
+    const auto dot = display.find('.', colon);
+    if (dot != std::string_view::npos) screen = display.substr(dot + 1);
+  }
+  while (screen.size() > 1 && screen.front() == '0') screen.remove_prefix(1);
+  return screen.empty() ? std::string("0") : std::string(screen);
 }
 
 }  // namespace
@@ -166,6 +173,57 @@ void ClearNativeCaption(QWidget* window) {
   xcb_flush(connection);
 }
 
+void DeclareFixedSize(QWidget* window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr || window == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_atom_t motif = InternAtom(connection, "_MOTIF_WM_HINTS");
+  if (motif == XCB_ATOM_NONE) return;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, id, motif, motif, 0, 5), nullptr);
+  if (reply == nullptr) return;
+  // flags, functions, decorations, input mode, status
+  std::uint32_t hints[5] = {};
+  const bool found = reply->format == 32 && xcb_get_property_value_length(reply) == 20;
+  if (found) std::memcpy(hints, xcb_get_property_value(reply), sizeof hints);
+  std::free(reply);
+  constexpr std::uint32_t kFunctions = 1, kDecorations = 2;
+  constexpr std::uint32_t kAll = 1, kResize = 2, kMaximize = 0x10;    // functions
+  constexpr std::uint32_t kResizeHandle = 4, kMaximizeButton = 0x40;  // decorations
+  if (!found || (hints[0] & kFunctions) == 0 || (hints[1] & kAll) != 0) return;
+  hints[1] &= ~(kResize | kMaximize);
+  if ((hints[0] & kDecorations) != 0 && (hints[2] & kAll) == 0)
+    hints[2] &= ~(kResizeHandle | kMaximizeButton);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+  xcb_flush(connection);
+}
+
+void WriteLatin1WindowClass(QWidget* window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr || window == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1024),
+      nullptr);
+  if (reply == nullptr) return;
+  const QByteArray utf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                        xcb_get_property_value_length(reply));
+  std::free(reply);
+  // Instance and class, each ended by a NUL.
+  const QList<QByteArray> parts = utf8.split('\0');
+  const qsizetype count = utf8.endsWith('\0') ? parts.size() - 1 : parts.size();
+  QByteArray latin1;
+  for (qsizetype i = 0; i < count; ++i) {
+    for (const char32_t c : QString::fromUtf8(parts[i]).toUcs4())
+      latin1 += c <= 0xFF ? static_cast<char>(c) : '?';
+    latin1 += '\0';
+  }
+  if (latin1 == utf8) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                      static_cast<std::uint32_t>(latin1.size()), latin1.constData());
+  xcb_flush(connection);
+}
+
 std::string X11ConnectionProblem(std::string_view display) {
   const std::string name(display);
   // Asked for the screen, libxcb checks that the server has it; else the
@@ -179,8 +237,7 @@ std::string X11ConnectionProblem(std::string_view display) {
     case 0: return {};
     case XCB_CONN_ERROR: return "no X server accepted the connection";
     case XCB_CONN_CLOSED_PARSE_ERR: return "not a valid display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-      return "the X server has no screen " + std::to_string(ScreenOf(name));
+    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the X server has no screen " + ScreenOf(name);
     case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
     default: return "X connection error " + std::to_string(error);
   }

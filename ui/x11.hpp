@@ -52,6 +52,18 @@ std::uint32_t FrameExtentsAtom();
 // nothing on a window system without such a caption.
 void ClearNativeCaption(QWidget* window);
 
+// Tells the window manager that `window`, whose size is fixed, can be
+// neither resized nor maximised: its Motif hints lose the resize and
+// maximise functions and decorations, which Qt sets for every window. Call
+// it once the native window exists and before it is mapped. Does nothing
+// on a window system without such hints.
+void DeclareFixedSize(QWidget* window);
+
+// Writes the WM_CLASS of `window` again in ISO Latin-1, the property's
+// encoding: Qt writes the program's names there in UTF-8. A character
+// outside Latin-1 becomes "?". Call it once the native window exists.
+void WriteLatin1WindowClass(QWidget* window);
+
 // Opens the X display `display` (a DISPLAY value) and closes it at once:
 // "" when it answers, else why not. Needs no running Qt.
 std::string X11ConnectionProblem(std::string_view display);

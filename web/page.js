@@ -1,16 +1,19 @@
 "use strict";
 // The page's behaviour: the keyboard rules of the desktop editions, the two
-// commands (run by the core in WebAssembly), the error boxes, the scaling to
-// a narrow screen. The controls, their order and names come from kLayout and
-// the markup, both written from the layout table. Numbers are never read,
-// computed or written here: the core does that through the boxes.
+// commands (run by the core in WebAssembly), the error boxes, the choice of
+// the one-column layout where the window's text does not fit. The controls,
+// their order and names come from kLayout and the markup, both written from
+// the layout table. Numbers are never read, computed or written here: the
+// core does that through the boxes.
 
 const KorvaltPage = (() => {
   const byId = (id) => document.getElementById(id);
-  const decoder = new TextDecoder();
+  // A BOM in a text is a character like any other: the decoder keeps it.
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
   const encoder = new TextEncoder();
 
-  let ready = false;
+  let ready = false;       // the core has started and the commands are wired
+  let runtimeUp = false;   // the core's code runs (it can report errors)
   let scriptError = null;  // an error of a call from the core, reported after it
   let focusBeforeBox = null;
   let boxCopyText = "";
@@ -31,6 +34,16 @@ const KorvaltPage = (() => {
       return text;
     }
     return decoder.decode(heap.subarray(at, at + length));
+  }
+
+  // UTF-16 units in the core's memory to a string, by their number, in
+  // pieces small enough to pass as arguments.
+  function fromUtf16(at, length) {
+    const units = HEAPU16.subarray(at >> 1, (at >> 1) + length);
+    let text = "";
+    for (let i = 0; i < length; i += 4096)
+      text += String.fromCharCode.apply(null, units.subarray(i, i + 4096));
+    return text;
   }
 
   // The most UTF-8 bytes a string can need (three per UTF-16 unit).
@@ -83,17 +96,11 @@ const KorvaltPage = (() => {
     }
   }
 
-  // The application's title: the part of the page's file name that the core
-  // hands over at start (up to its first "."), every character after the
-  // first lower-cased ("korvalt.html" gives "korvalt", "Korvalt.HTML"
-  // "Korvalt").
-  let titleName = "";
-  function setTitleName(name) {
-    titleName = name;
-  }
-  function title() {
-    const chars = Array.from(titleName);
-    return chars.map((c, i) => (i === 0 ? c : c.toLowerCase())).join("");
+  // The browser's lower case of one character, of which the core makes the
+  // title: the first code point of what it gives (only U+0130 gives two, an
+  // "i" and a combining dot).
+  function lowerCase(codePoint) {
+    return String.fromCodePoint(codePoint).toLowerCase().codePointAt(0);
   }
 
   // The decimal separator of the browser's first language, read once.
@@ -167,10 +174,11 @@ const KorvaltPage = (() => {
     const box = byId("errorBox");
     if (box.open) box.close();
     byId("errorCaption").textContent = caption;
+    byId("errorCaption").removeAttribute("lang");  // a title may be in any language
     const text = byId("errorText");
     text.textContent = "";
     fill(text);
-    boxCopyText = caption + "\n" + copyText;
+    boxCopyText = copyText;
     focusBeforeBox = document.activeElement;
     box.showModal();
     byId("errorOk").focus();
@@ -178,9 +186,9 @@ const KorvaltPage = (() => {
 
   // An error's box: the user's own text is isolated, so that its direction
   // controls cannot reorder the rest of the message.
-  function showError(before, user, after) {
+  function showError(caption, before, user, after, copyText) {
     openBox(
-      title(),
+      caption,
       (text) => {
         text.append(before);
         if (user.length > 0) {
@@ -190,19 +198,39 @@ const KorvaltPage = (() => {
         }
         text.append(after);
       },
-      before + user + after
+      copyText
     );
   }
 
-  function showFatal(caption, report) {
-    openBox(caption, (text) => text.append(report), report);
+  function showFatal(caption, report, copyText) {
+    openBox(caption, (text) => text.append(report), copyText);
+    byId("errorCaption").lang = "en";
+  }
+
+  // A page whose core did not start is left as a form that cannot be used.
+  function disableForm() {
+    byId("window").inert = true;
+  }
+
+  // The core could not be loaded or was refused (no WebAssembly, a security
+  // policy that forbids compiling it): no report of the core can be made, so
+  // the page says what the browser said.
+  function cannotStart(reason) {
+    disableForm();
+    const said = reason && reason.message ? String(reason.message) : String(reason);
+    const report = kLayout.cannotStart + "\n" + said;
+    showFatal(kLayout.fatalCaption, report, kLayout.fatalCaption + "\n" + report);
   }
 
   // Anything the script did not expect ends in the Application Error box.
   function reportUnexpected(error) {
     try {
+      if (!ready) disableForm();
+      if (!runtimeUp) {
+        cannotStart(error);
+        return;
+      }
       const name = error && error.name ? String(error.name) : typeof error;
-      if (!ready) throw error;
       withUtf8(name, (at, length) => intoCore(() => _korvalt_report_script_error(at, length)));
     } catch (e) {
       console.error(e);
@@ -237,7 +265,11 @@ const KorvaltPage = (() => {
     const order = kLayout.tabOrder;
     const at = order.indexOf(document.activeElement && document.activeElement.id);
     const next = at < 0 ? (step > 0 ? 0 : order.length - 1) : (at + step + order.length) % order.length;
-    byId(order[next]).focus();
+    // Entering a box from the keyboard selects its whole text, so that
+    // typing replaces it (a click only places the caret).
+    const control = byId(order[next]);
+    control.focus();
+    if (control.tagName === "INPUT") control.select();
   }
 
   function closeBox() {
@@ -260,6 +292,7 @@ const KorvaltPage = (() => {
       onBoxKey(event);
       return;
     }
+    if (!ready) return;
     const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
     const active = document.activeElement;
     switch (event.key) {
@@ -289,41 +322,96 @@ const KorvaltPage = (() => {
     }
   }
 
-  // With nothing selected, Ctrl+C in the error box copies the caption and
-  // the message.
+  // A paste into a box puts there what the core's paste rule keeps of the
+  // text (up to its first line break), where the browser would keep it all.
+  function onPaste(event) {
+    const box = event.target;
+    if (!(box instanceof HTMLInputElement) || !event.clipboardData) return;
+    event.preventDefault();
+    insertPasted(event.clipboardData.getData("text/plain"));
+  }
+
+  // A text dropped on a box from elsewhere goes in by the same rule, at the
+  // place it was dropped; a drag within the page's boxes (one line already)
+  // is left to the browser.
+  let dragInPage = false;
+  function onDrop(event) {
+    const box = event.target;
+    if (dragInPage || !(box instanceof HTMLInputElement) || !event.dataTransfer) return;
+    event.preventDefault();
+    const caret = document.caretPositionFromPoint
+      ? document.caretPositionFromPoint(event.clientX, event.clientY)
+      : null;
+    const at = caret && caret.offsetNode === box ? caret.offset : box.value.length;
+    box.focus();
+    box.setSelectionRange(at, at);
+    insertPasted(event.dataTransfer.getData("text/plain"));
+  }
+
+  // Puts what the paste rule keeps of text in place of the focused box's
+  // selection.
+  function insertPasted(text) {
+    const at = _malloc(2 * text.length + 2);
+    if (at === 0) throw new RangeError("no memory for a text of " + text.length);
+    try {
+      const units = HEAPU16;
+      for (let i = 0; i < text.length; ++i) units[(at >> 1) + i] = text.charCodeAt(i);
+      const kept = text.slice(0, _korvalt_pasted_length(at, text.length));
+      // As typing does: the selection is replaced, and Ctrl+Z undoes it.
+      document.execCommand("insertText", false, kept);
+    } finally {
+      _free(at);
+    }
+  }
+
+  // With nothing selected, Ctrl+C in the error box copies the core's text of
+  // the box.
   function onCopy(event) {
     if (!byId("errorBox").open || String(window.getSelection()) !== "") return;
     event.clipboardData.setData("text/plain", boxCopyText);
     event.preventDefault();
   }
 
-  // On a screen narrower than the window the whole form is scaled down,
-  // keeping its proportions; it is never reflowed.
+  // The window's places hold the window font's text; larger text (a
+  // minimum font size, wider letter or line spacing) would run past them, and
+  // then the page takes the one-column layout, as a narrow screen does. A
+  // caption must stay within its room in its group and one line high, a
+  // button's text and a heading line within their boxes; measured in the
+  // window's layout.
+  const narrow = matchMedia("(width < " + kLayout.width + "px)");
+  function textFits() {
+    for (const [id, width, height] of kLayout.captions) {
+      const e = byId(id);
+      if (e.offsetWidth > width || e.offsetHeight > height + 1) return false;
+    }
+    for (const e of document.querySelectorAll("#window .button span, #window .heading")) {
+      const box = e.closest(".button") || e;
+      if (e.scrollWidth > box.clientWidth || e.offsetHeight > box.clientHeight + 1) return false;
+    }
+    return true;
+  }
   function fit() {
-    const scale = Math.min(1, document.documentElement.clientWidth / kLayout.width);
-    byId("window").style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    document.body.style.height = kLayout.height * scale + "px";
+    if (narrow.matches) return;
+    const root = document.documentElement;
+    root.classList.remove("flow");
+    if (!textFits()) root.classList.add("flow");
   }
 
   function start() {
+    runtimeUp = true;
     withUtf8(decimalSeparator(), (separator, separatorLength) =>
       withUtf8(fileName(), (module, moduleLength) =>
-        _korvalt_start(separator, separatorLength, module, moduleLength)
+        intoCore(() => _korvalt_start(separator, separatorLength, module, moduleLength))
       )
     );
     ready = true;
     byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(_korvalt_calculate)));
     byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
     byId(kLayout.exit).addEventListener("click", guarded(exit));
-    byId("errorOk").addEventListener("click", guarded(closeBox));
-    byId("errorBox").addEventListener(
-      "close",
-      guarded(() => {
-        if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
-      })
-    );
-    document.addEventListener("keydown", guarded(onKey), true);
-    document.addEventListener("copy", guarded(onCopy));
+    document.addEventListener("paste", guarded(onPaste));
+    document.addEventListener("dragstart", () => (dragInPage = true));
+    document.addEventListener("dragend", () => (dragInPage = false));
+    document.addEventListener("drop", guarded(onDrop));
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
@@ -337,13 +425,27 @@ const KorvaltPage = (() => {
     event.preventDefault();
     reportUnexpected(event.reason);
   });
-  window.addEventListener("resize", guarded(fit));
+  // The error box works before the core has started, for the report of a
+  // core that cannot start.
+  byId("errorOk").addEventListener("click", guarded(closeBox));
+  byId("errorBox").addEventListener(
+    "close",
+    guarded(() => {
+      if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
+    })
+  );
+  document.addEventListener("keydown", guarded(onKey), true);
+  document.addEventListener("copy", guarded(onCopy));
+  narrow.addEventListener("change", guarded(fit));
+  const watch = new ResizeObserver(guarded(fit));
+  for (const [id] of kLayout.captions) watch.observe(byId(id));
+  for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
   guarded(fit)();
 
   return {
-    fromUtf8, fromCore, takeBoxText, copyTakenText, boxText, setBox, setTitleName, showError,
-    showFatal, start: guarded(start),
+    fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,
+    showError, showFatal, start: guarded(start), cannotStart: guarded(cannotStart),
   };
 })();
 
-var Module = { onRuntimeInitialized: KorvaltPage.start };
+var Module = { onRuntimeInitialized: KorvaltPage.start, onAbort: KorvaltPage.cannotStart };

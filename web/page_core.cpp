@@ -10,21 +10,26 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/errors.hpp"
+#include "core/escaped_error.hpp"
 #include "core/fatal_report.hpp"
 #include "core/generator_commands.hpp"
 #include "core/generator_view.hpp"
 #include "core/number_settings.hpp"
-#include "core/shown_message.hpp"
+#include "core/pasted_text.hpp"
 #include "core/title_name.hpp"
 #include "core/utf16.hpp"
 #include "core/utf8.hpp"
 #include "ui/layout.hpp"
 
 // The page's script: a box's text by the control's name (its room, then
-// the copy), a box's new text, and the two kinds of error box. Texts cross
-// as UTF-8 with their length, so that a NUL inside a text is kept. An error
+// the copy), a box's new text, the two kinds of error box, and the
+// browser's lower case of one character. Texts cross with their length, so
+// that a NUL inside a text is kept: a box's as UTF-8, an error box's as the
+// UTF-16 units the page shows, so that the typed part's span in units is
+// exact. An error
 // of the script never enters the WebAssembly code, whose catch-all would
 // take it: the script keeps it for its own report, and the call returns
 // false.
@@ -45,20 +50,26 @@ EM_JS(bool, korvalt_page_set_box, (const char* name, std::size_t nameLength, con
   return KorvaltPage.fromCore(() => KorvaltPage.setBox(KorvaltPage.fromUtf8(name, nameLength),
                                                        KorvaltPage.fromUtf8(text, textLength)));
 });
-EM_JS(bool, korvalt_page_show_error, (const char* text, std::size_t length, std::size_t userStart,
-                                      std::size_t userLength), {
+EM_JS(bool, korvalt_page_show_error, (const char16_t* caption, std::size_t captionLength,
+                                      const char16_t* text, std::size_t length,
+                                      std::size_t userStart, std::size_t userLength,
+                                      const char16_t* copy, std::size_t copyLength), {
   return KorvaltPage.fromCore(() => KorvaltPage.showError(
-      KorvaltPage.fromUtf8(text, userStart),
-      KorvaltPage.fromUtf8(text + userStart, userLength),
-      KorvaltPage.fromUtf8(text + userStart + userLength, length - userStart - userLength)));
+      KorvaltPage.fromUtf16(caption, captionLength),
+      KorvaltPage.fromUtf16(text, userStart),
+      KorvaltPage.fromUtf16(text + 2 * userStart, userLength),
+      KorvaltPage.fromUtf16(text + 2 * (userStart + userLength), length - userStart - userLength),
+      KorvaltPage.fromUtf16(copy, copyLength)));
 });
-EM_JS(bool, korvalt_page_set_title_name, (const char* name, std::size_t length), {
-  return KorvaltPage.fromCore(() => KorvaltPage.setTitleName(KorvaltPage.fromUtf8(name, length)));
-});
-EM_JS(bool, korvalt_page_show_fatal, (const char* caption, std::size_t captionLength,
-                                      const char* text, std::size_t length), {
+EM_JS(bool, korvalt_page_show_fatal, (const char16_t* caption, std::size_t captionLength,
+                                      const char16_t* text, std::size_t length,
+                                      const char16_t* copy, std::size_t copyLength), {
   return KorvaltPage.fromCore(() => KorvaltPage.showFatal(
-      KorvaltPage.fromUtf8(caption, captionLength), KorvaltPage.fromUtf8(text, length)));
+      KorvaltPage.fromUtf16(caption, captionLength), KorvaltPage.fromUtf16(text, length),
+      KorvaltPage.fromUtf16(copy, copyLength)));
+});
+EM_JS(bool, korvalt_page_lower_case, (char32_t codePoint, char32_t* lower), {
+  return KorvaltPage.fromCore(() => { HEAPU32[lower >> 2] = KorvaltPage.lowerCase(codePoint); });
 });
 // clang-format on
 
@@ -68,11 +79,12 @@ namespace {
 
 std::string_view NameOf(Control c) { return RowOf(c).name; }
 
-// Ends a command whose call into the script failed; the script reports it.
-struct ScriptFailed {};
+// Ends a command whose call into the script failed, silently: the script
+// reports its own error once the call into the core has returned.
+KORVALT_ERROR_CLASS(EScriptFailed, EAbort);
 
 void Check(bool succeeded) {
-  if (!succeeded) throw ScriptFailed{};
+  if (!succeeded) throw EScriptFailed("");
 }
 
 class PageView final : public GeneratorView {
@@ -97,52 +109,49 @@ class PageView final : public GeneratorView {
   mutable std::string lastText_;
 };
 
-// Where the typed text stands in a conversion error's message, in bytes
-// (ConversionArgument finds it in UTF-16 units; the template's parts around
-// it are ASCII, one byte a unit, so only the typed text's own length in
-// bytes differs).
-struct Span {
-  std::size_t start = 0;
-  std::size_t length = 0;
-};
-Span ConversionArgumentBytes(std::string_view message) {
-  const std::u16string units = Utf16FromUtf8(message);
-  const UserTextSpan user = ConversionArgument(units);
-  if (user.length == 0 && user.start == 0) return {};
-  const std::size_t after = units.size() - user.start - user.length;
-  return {user.start, message.size() - user.start - after};
-}
-
-void ShowError(const std::string& message, Span user) {
-  const std::string text = ErrorReportText(message);
-  Check(korvalt_page_show_error(text.data(), text.size(), user.start, user.length));
-}
-
-void ShowFatal(const std::string& text) {
-  const std::string_view caption = kFatalReportCaption;
-  Check(korvalt_page_show_fatal(caption.data(), caption.size(), text.data(), text.size()));
-}
-
-// The page's file name, as the Application Error report names its module.
+// The page's file name, as the Application Error report names its module,
+// and the application title made of it, the error box's caption.
 std::string moduleName;
+std::string title;
 
-// Runs a command the way the desktop editions' guards do: a silent error
-// ends it, the program's errors are shown in the error box, anything else in
-// the Application Error box; the page goes on in every case.
+// The browser's lower case of one character, for the title.
+char32_t PageLowerCase(char32_t codePoint) {
+  char32_t lower = codePoint;
+  Check(korvalt_page_lower_case(codePoint, &lower));
+  return lower;
+}
+
+// The caption of the page's one box button, as its markup has it.
+const std::vector<std::u16string> kBoxButtons = {u"OK"};
+
+void Show(const EscapedError& shown) {
+  const std::u16string caption = Utf16FromUtf8(shown.caption);
+  const std::u16string text = Utf16FromUtf8(shown.text);
+  const std::u16string copy = CopyTextOf(shown, kBoxButtons, u"\n");
+  switch (shown.shown) {
+    case ErrorShown::kNothing: break;
+    case ErrorShown::kErrorBox:
+      Check(korvalt_page_show_error(caption.data(), caption.size(), text.data(), text.size(),
+                                    shown.userUnits.start, shown.userUnits.length, copy.data(),
+                                    copy.size()));
+      break;
+    case ErrorShown::kApplicationError:
+      Check(korvalt_page_show_fatal(caption.data(), caption.size(), text.data(), text.size(),
+                                    copy.data(), copy.size()));
+      break;
+  }
+}
+
+// Runs a command the way the desktop editions' guards do: what escapes it
+// is shown as the core classifies it, and the page goes on in every case.
 template <typename Command>
 void RunReported(Command command) noexcept {
   try {
     try {
       PageView view;
       command(view);
-    } catch (const EAbort&) {
-    } catch (const ScriptFailed&) {
-    } catch (const EConvertError& e) {
-      ShowError(e.Message(), ConversionArgumentBytes(e.Message()));
-    } catch (const Exception& e) {
-      ShowError(e.Message(), {});
     } catch (...) {
-      ShowFatal(FatalReportText(std::current_exception(), moduleName, std::nullopt));
+      Show(ClassifyEscapedError(std::current_exception(), {title, moduleName, std::nullopt}));
     }
   } catch (...) {
     // Nothing is left to report with; the page goes on.
@@ -157,13 +166,21 @@ extern "C" {
 
 // Start: the decimal separator of the browser's language (UTF-8; one that is
 // not exactly one byte gives ".") and the page's file name, of which the
-// script gets back the part that makes the title.
+// title is made.
 EMSCRIPTEN_KEEPALIVE void korvalt_start(const char* separator, std::size_t separatorLength,
                                         const char* module, std::size_t moduleLength) {
-  korvalt::numberSettings.decimalSeparator = separatorLength == 1 ? separator[0] : '.';
-  korvalt::moduleName.assign(module, moduleLength);
-  const std::string_view name = korvalt::TitleName(korvalt::moduleName, '/');
-  korvalt_page_set_title_name(name.data(), name.size());
+  korvalt::RunReported([&](korvalt::GeneratorView&) {
+    korvalt::numberSettings.decimalSeparator = separatorLength == 1 ? separator[0] : '.';
+    korvalt::moduleName.assign(module, moduleLength);
+    korvalt::title =
+        korvalt::TitleOf(korvalt::TitleName(korvalt::moduleName, '/'), &korvalt::PageLowerCase);
+  });
+}
+
+// How many UTF-16 units of a pasted or dropped text go into a box
+// (PastedLine).
+EMSCRIPTEN_KEEPALIVE std::size_t korvalt_pasted_length(const char16_t* text, std::size_t length) {
+  return korvalt::PastedLine(std::u16string_view(text, length)).size();
 }
 
 EMSCRIPTEN_KEEPALIVE void korvalt_calculate() {
@@ -179,9 +196,9 @@ EMSCRIPTEN_KEEPALIVE void korvalt_clear() {
 EMSCRIPTEN_KEEPALIVE void korvalt_report_script_error(const char* className,
                                                       std::size_t classLength) {
   korvalt::RunReported([&](korvalt::GeneratorView&) {
-    korvalt::ShowFatal(korvalt::FatalReportText(
-        std::string_view(className, classLength),
-        korvalt::CutToChars(korvalt::moduleName, korvalt::kMaxModuleChars), std::nullopt, {}));
+    korvalt::Show(
+        korvalt::ClassifyForeignError(std::string_view(className, classLength),
+                                      {korvalt::title, korvalt::moduleName, std::nullopt}));
   });
 }
 

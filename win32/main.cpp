@@ -6,6 +6,7 @@
 
 #include "win32/main_window.hpp"
 #include "win32/shell.hpp"
+#include "win32/system_dlls.hpp"
 
 // The main window, for as long as it exists.
 std::unique_ptr<TfGen> fGen;
@@ -16,5 +17,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // can write there could plant one. USER32, GDI32 and COMCTL32 are
   // delay-loaded (win32/CMakeLists.txt), so they load after this line.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  korvalt::win32::LoadDelayLoadedSystemDlls();
   return korvalt::win32::RunProgram(instance, showCommand, fGen);
 }

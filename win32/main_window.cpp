@@ -2,13 +2,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/errors.hpp"
 #include "core/generator_commands.hpp"
+#include "core/generator_view.hpp"
 #include "core/guard.hpp"
-#include "win32/boxes_view.hpp"
 #include "win32/centring.hpp"
 #include "win32/control_class.hpp"
 #include "win32/control_id.hpp"
@@ -35,6 +37,29 @@ constexpr const wchar_t* kClassName = L"TfGen";
 constexpr int kEditTextMargin = 2;  // inside the sunken edge, at the design density
 
 bool IsButton(Control c) { return korvalt::IsButton(RowOf(c).kind); }
+
+// The commands see the window only through the texts of its boxes.
+class BoxesView final : public korvalt::GeneratorView {
+ public:
+  explicit BoxesView(const TfGen& window) : window_(window) {}
+
+  std::string_view InputText(korvalt::Parameter parameter) const override {
+    HWND edit = window_.ControlHandle(korvalt::BoxOf(parameter));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    const int n = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(n));
+    text_ = korvalt::win32::Narrow(text);
+    return text_;
+  }
+
+  void SetOutputText(korvalt::OutputBox box, std::string_view text) override {
+    SetWindowTextW(window_.ControlHandle(korvalt::BoxOf(box)), Widen(text).c_str());
+  }
+
+ private:
+  const TfGen& window_;
+  mutable std::string text_;  // the last text handed over
+};
 
 }  // namespace
 
@@ -108,12 +133,19 @@ void TfGen::CreateControls(HDC dc) {
 
   // Created in tab order first: the dialog manager walks the controls in
   // creation order, and the group boxes, created last, lie under the
-  // controls they frame.
+  // controls they frame. Each label that names an edit box is created right
+  // before it: the system's accessibility layer names a box after the label
+  // just before it in that order; labels take no focus, so Tab's walk stays.
   std::array<Control, korvalt::kControlCount> order{};
   std::size_t n = 0;
-  for (Control c : korvalt::TabOrder()) order[n++] = c;
+  for (Control c : korvalt::TabOrder()) {
+    if (const std::optional<Control> caption = RowOf(c).caption) order[n++] = *caption;
+    order[n++] = c;
+  }
   for (const korvalt::ControlRow& row : layout.controls) {
-    if (korvalt::IsLabel(row.kind)) order[n++] = row.id;
+    const bool names = std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+                                 row.id) != order.begin() + static_cast<std::ptrdiff_t>(n);
+    if (korvalt::IsLabel(row.kind) && !names) order[n++] = row.id;
   }
   for (const korvalt::ControlRow& row : layout.controls) {
     if (row.kind == ControlKind::GroupBox) order[n++] = row.id;
@@ -176,12 +208,12 @@ void TfGen::CreateControls(HDC dc) {
 }
 
 void TfGen::bProcessClick() {
-  korvalt::win32::BoxesView view(*this);
+  BoxesView view(*this);
   korvalt::RunCalculate(view);
 }
 
 void TfGen::bClearClick() {
-  korvalt::win32::BoxesView view(*this);
+  BoxesView view(*this);
   korvalt::RunClear(view);
 }
 

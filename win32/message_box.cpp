@@ -1,6 +1,7 @@
 #include "win32/message_box.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,107 @@ LRESULT CALLBACK CopyFilter(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(copyHook, code, wParam, lParam);
 }
 
+// The box's text control and its icon, the STATIC children with and
+// without SS_ICON.
+struct BoxParts {
+  HWND text = nullptr;
+  HWND icon = nullptr;
+};
+
+BoxParts PartsOf(HWND box) {
+  BoxParts parts;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t cls[16] = {};
+    GetClassNameW(child, cls, 16);
+    if (lstrcmpiW(cls, L"Static") != 0) continue;
+    const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      parts.icon = child;
+    } else if (parts.text == nullptr) {
+      parts.text = child;
+    }
+  }
+  return parts;
+}
+
+RECT ChildRect(HWND box, HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+void FitTextControl(HWND box) {
+  const BoxParts parts = PartsOf(box);
+  if (parts.text == nullptr) return;
+  const RECT text = ChildRect(box, parts.text);
+  const std::wstring shown = WindowText(parts.text);
+  HDC dc = GetDC(parts.text);
+  if (dc == nullptr) return;
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(parts.text, WM_GETFONT, 0, 0)));
+  RECT drawn{0, 0, text.right - text.left, 0};
+  DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &drawn,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(parts.text, dc);
+  const int height = drawn.bottom - drawn.top;
+  if (height <= 0 || height >= text.bottom - text.top) return;
+  // An icon centred beside the text (as Wine places it) stays centred
+  // beside the text's new height.
+  RECT icon{0, 0, 0, 0};
+  if (parts.icon != nullptr) icon = ChildRect(box, parts.icon);
+  const int oldBottom = std::max<int>(text.bottom, icon.bottom);
+  if (parts.icon != nullptr && std::abs((icon.top + icon.bottom) - (text.top + text.bottom)) <= 1) {
+    const int top = std::max<int>(text.top, text.top + (height - (icon.bottom - icon.top)) / 2);
+    icon.bottom += top - icon.top;
+    icon.top = top;
+    SetWindowPos(parts.icon, nullptr, icon.left, icon.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetWindowPos(parts.text, nullptr, 0, 0, text.right - text.left, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The text and the icon end where the buttons' band begins; what lies
+  // below them moves up by what the text gives back.
+  const int newBottom = std::max<int>(text.top + height, icon.bottom);
+  const int up = oldBottom - newBottom;
+  if (up <= 0) return;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const RECT r = ChildRect(box, child);
+    if (child != parts.text && child != parts.icon && r.top >= oldBottom)
+      SetWindowPos(child, nullptr, r.left, r.top - up, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Shorter by as much, and still centred where it was.
+  RECT outer{};
+  GetWindowRect(box, &outer);
+  SetWindowPos(box, nullptr, outer.left, outer.top + up / 2, outer.right - outer.left,
+               outer.bottom - outer.top - up, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+thread_local HHOOK fitHook = nullptr;
+
+// Sees the box's WM_INITDIALOG once the system has laid the box out.
+LRESULT CALLBACK FitFilter(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (sent.message == WM_INITDIALOG) {
+      try {
+        FitTextControl(sent.hwnd);
+      } catch (...) {
+        // The box stays as the system made it.
+      }
+    }
+  }
+  return CallNextHookEx(fitHook, code, wParam, lParam);
+}
+
 }  // namespace
 
 int MessageLineWidth(HWND owner) {
@@ -142,7 +244,11 @@ int ShowMessageBox(HWND owner, std::wstring_view message, UserTextSpan user,
   HHOOK outerHook = copyHook;
   copySource = &source;
   copyHook = SetWindowsHookExW(WH_MSGFILTER, &CopyFilter, nullptr, GetCurrentThreadId());
+  HHOOK outerFit = fitHook;
+  fitHook = SetWindowsHookExW(WH_CALLWNDPROCRET, &FitFilter, nullptr, GetCurrentThreadId());
   const int result = MessageBoxW(owner, shown.c_str(), title.c_str(), flags);
+  if (fitHook != nullptr) UnhookWindowsHookEx(fitHook);
+  fitHook = outerFit;
   if (copyHook != nullptr) UnhookWindowsHookEx(copyHook);
   copyHook = outerHook;
   copySource = outerSource;

@@ -21,6 +21,13 @@ int ShowMessageBox(HWND owner, std::wstring_view message, UserTextSpan user,
 // 96 dpi, as in the Linux edition) leaves beside its icon.
 int MessageLineWidth(HWND owner);
 
+// Makes the text control of the box `box` (a MessageBoxW box that the
+// system has laid out) as tall as its wrapped text draws in its font, where
+// the system made it taller (Wine measures the text in another font: a
+// 15-line message stood in a static 29 lines tall), and moves the buttons up
+// and shortens the box by what that gives back.
+void FitTextControl(HWND box);
+
 // The message box's text for `message`, broken into lines of at most
 // `width` pixels in the system's message font.
 std::wstring ShownMessageText(std::wstring_view message, UserTextSpan user, int width);

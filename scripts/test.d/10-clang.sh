@@ -7,6 +7,7 @@ cd "$(dirname "$0")/../.."
 source scripts/lib.sh
 
 build=${KORVALT_CLANG_BUILD_DIR:-build-clang}
-CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR=ON
+CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR=ON \
+  -DKORVALT_BUILD_TESTS=ON -DKORVALT_BUILD_BENCHMARKS=ON
 cmake --build "$build" -j"$korvalt_jobs"
 korvalt_ctest --test-dir "$build"

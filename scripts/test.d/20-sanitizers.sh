@@ -9,7 +9,7 @@ source scripts/lib.sh
 
 build=${KORVALT_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_SANITIZE=ON \
-  -DKORVALT_WERROR=ON -DKORVALT_LONG_TESTS=ON -DKORVALT_BUILD_BENCHMARKS=OFF
+  -DKORVALT_WERROR=ON -DKORVALT_LONG_TESTS=ON -DKORVALT_BUILD_TESTS=ON -DKORVALT_BUILD_BENCHMARKS=OFF
 cmake --build "$build" -j"$korvalt_jobs"
 
 supp="$PWD/scripts/test.d/lsan.supp"

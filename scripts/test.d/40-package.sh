@@ -56,6 +56,21 @@ trap 'rc=$?; cleanup; exit $((rc | status))' EXIT
 
 fail() { echo "package: $*" >&2; exit 1; }
 
+# What the checks need, before anything is built: the tools of the package
+# and test groups, and a build with its tests (scripts/run.sh makes one
+# without them), whose end-to-end tests run against the packaged program.
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian file \
+            Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool is missing: install the package and test groups with: bash scripts/setup.sh package test"
+done
+[ -f "$build/CPackConfig.cmake" ] ||
+  fail "$build is not a configured build of the program: run bash scripts/run.sh or bash scripts/test.sh first"
+if ! ctest --test-dir "$build" -N -L e2e | grep -q '^ *Test *#'; then
+  fail "$build has no end-to-end tests (scripts/run.sh builds without tests): configure it with them," \
+       "e.g. bash scripts/setup.sh test package && cmake -S . -B $build -DKORVALT_BUILD_TESTS=ON && cmake --build $build"
+fi
+
 # 1. Build the package.
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
@@ -82,6 +97,7 @@ expected=(
   /usr/share/man/man1/korvalt.1.gz
   /usr/share/doc/korvalt/copyright
   /usr/share/doc/korvalt/changelog.Debian.gz
+  /usr/share/doc/korvalt/changelog.gz
 )
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' | sort >"$work/files"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"

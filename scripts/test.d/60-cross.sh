@@ -21,7 +21,7 @@ trap 'rm -f "$log"' EXIT
 # before ctest counts as one failed test.
 build_and_test() {
   if ! cmake -S . -B "$2" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$1.cmake" \
-         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_BUILD_GUI=OFF -DKORVALT_WERROR=ON \
+         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_BUILD_GUI=OFF -DKORVALT_WERROR=ON -DKORVALT_BUILD_TESTS=ON \
          >"$log" 2>&1; then
     cat "$log" >&2
     korvalt_counts_add 0 1

@@ -4,8 +4,9 @@
 # table's in WebAssembly under node, compares the WebAssembly core's
 # Calculate with the native one's (tests/web/core_test.mjs), and tests the
 # real page in headless Chromium: the table of user cases
-# (tests/web/user_cases.mjs) and the page's own tests (tests/web/page_test.mjs),
-# keeping its screenshots in the build folder.
+# (tests/web/user_cases.mjs) on a desktop's screen, and the page's own tests
+# (tests/web/page_test.mjs) on a desktop's screen and on a phone's, keeping
+# its screenshots in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -35,14 +36,22 @@ done
 export KORVALT_NATIVE_REPLAY=$build/host/bin/korvalt_command_replay
 export KORVALT_WASM_REPLAY=$build/wasm/bin/korvalt_command_replay.js
 export KORVALT_PAGE=$build/korvalt.html KORVALT_LAYOUT=$build/wasm/layout.json
-export KORVALT_SCREENSHOTS=$build/screenshots
-node --test --test-reporter=tap tests/web/core_test.mjs tests/web/page_test.mjs tests/web/user_cases.mjs \
-  >"$work/web.log" 2>&1 ||
-  { status=1; grep -B2 -A30 '^ *not ok' "$work/web.log" || cat "$work/web.log"; }
-passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/web.log")
-failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$work/web.log")
-[ -n "$passed$failed" ] || failed=1
-korvalt_counts_add "${passed:-0}" "${failed:-0}"
-grep -E '^# (tests|pass|fail)' "$work/web.log"
-echo "60-web: screenshots in $KORVALT_SCREENSHOTS"
+# The page's tests run on a desktop's screen (1024 x 768) and on a phone's
+# (360 x 740, with touch), where the page takes its one-column layout.
+run_node_tests() {  # LOG TEST...
+  local log=$1 passed failed
+  shift
+  node --test --test-reporter=tap "$@" >"$log" 2>&1 ||
+    { status=1; grep -B2 -A30 '^ *not ok' "$log" || cat "$log"; }
+  passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log")
+  failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log")
+  [ -n "$passed$failed" ] || failed=1
+  korvalt_counts_add "${passed:-0}" "${failed:-0}"
+  grep -E '^# (tests|pass|fail|skipped)' "$log"
+}
+KORVALT_SCREENSHOTS=$build/screenshots KORVALT_PAGE_DEVICE=desktop \
+  run_node_tests "$work/web.log" tests/web/core_test.mjs tests/web/page_test.mjs tests/web/user_cases.mjs
+KORVALT_SCREENSHOTS=$build/screenshots/phone KORVALT_PAGE_DEVICE=phone \
+  run_node_tests "$work/phone.log" tests/web/page_test.mjs
+echo "60-web: screenshots in $build/screenshots"
 exit "$status"

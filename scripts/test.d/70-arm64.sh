@@ -27,7 +27,7 @@ status=0
 
 bash scripts/arm64-sysroot.sh
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-sysroot.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_WERROR=ON >"$work/configure.log" 2>&1 ||
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_WERROR=ON -DKORVALT_BUILD_TESTS=ON >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; echo "arm64: configure failed" >&2; exit 1; }
 cmake --build "$build" -j"$korvalt_jobs" >"$work/build.log" 2>&1 ||
   { tail -n 100 "$work/build.log" >&2; echo "arm64: build failed" >&2; exit 1; }

@@ -71,10 +71,12 @@ QString Message(QMessageBox* box) {
   return errorBox ? errorBox->Message() : QString();
 }
 
-// The invisible controls the box adds for display: the directional
-// isolates and the left-to-right mark.
+// The invisible controls the box adds for display: the ends of embeddings
+// and isolates (PDF, PDI) and the left-to-right mark, with the isolates a
+// typed text may hold itself.
 bool IsAddedControl(QChar c) {
-  return (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) || c.unicode() == 0x200E;
+  return (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) || c.unicode() == 0x202C ||
+         c.unicode() == 0x200E;
 }
 
 // What a text shows: everything but blanks, line breaks and the invisible
@@ -86,7 +88,7 @@ QString Visible(const QString& text) {
   return out;
 }
 
-QString WithoutIsolates(QString text) {
+QString WithoutAddedControls(QString text) {
   text.removeIf(IsAddedControl);
   return text;
 }
@@ -189,7 +191,7 @@ class ErrorReportTest : public QObject {
     QTest::newRow("conversion of an override")
         << "'\u202Eabc' is not a valid floating point value"
         << "'\u202Eabc' is not a valid floating point value."
-        << "\u200E'\u2068\u202Eabc\u2069' is not a valid floating point value.";
+        << "\u200E'\u202Eabc\u202C' is not a valid floating point value.";
     QTest::newRow("conversion of nothing") << "'' is not a valid floating point value"
                                            << "'' is not a valid floating point value."
                                            << "";
@@ -276,7 +278,7 @@ class ErrorReportTest : public QObject {
       QVERIFY(box->width() <= box->screen()->availableGeometry().width());
       QCOMPARE(Visible(label->text()), Visible(text));
       // Short words are never split: each break stands where a blank was.
-      if (wordsFit) QCOMPARE(WithoutIsolates(label->text()).replace('\n', ' '), text);
+      if (wordsFit) QCOMPARE(WithoutAddedControls(label->text()).replace('\n', ' '), text);
     });
     RunGuarded([&] { throw EConvertError(message.toStdString()); });
     QCOMPARE(watcher.seen(), 1);
@@ -302,7 +304,7 @@ class ErrorReportTest : public QObject {
     BoxWatcher watcher([&](QMessageBox* box) {
       QCOMPARE(Message(box), text);
       const QString shown = TextLabel(box)->text();
-      QCOMPARE(WithoutIsolates(shown), WithoutIsolates(text));
+      QCOMPARE(WithoutAddedControls(shown), WithoutAddedControls(text));
       QVERIFY(shown.endsWith(suffix));
       // Where each character of the shown text lands: laid out as one
       // left-to-right line, and as the label lays it out, in a text
@@ -332,6 +334,31 @@ class ErrorReportTest : public QObject {
   // Screen readers get the message itself: no interface of the box
   // carries the controls added for display, and the text's one reads the
   // message exactly.
+  // Every object a screen reader meets in the box has a name: the icon too,
+  // which is read as what it stands for.
+  void everyObjectOfTheBoxIsNamed() {
+    BoxWatcher watcher([&](QMessageBox* box) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(box)};
+      QStringList unnamed;
+      bool iconRead = false;
+      while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeFirst();
+        // The row of buttons is a group of its own, read by its buttons.
+        if (node->text(QAccessible::Name).isEmpty() && node->role() != QAccessible::Grouping)
+          unnamed << QString::number(node->role(), 16) + " " + node->object()->objectName();
+        if (node->role() == QAccessible::Graphic)
+          iconRead = node->text(QAccessible::Name) == "Error";
+        for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+      }
+      QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+      QVERIFY(iconRead);
+    });
+    RunGuarded([&] { throw EConvertError("'x' is not a valid floating point value"); });
+    RunGuarded([&] { throw std::runtime_error("not ours"); });
+    QCOMPARE(watcher.seen(), 2);
+  }
+
   void screenReadersGetThePlainText() {
     const QString text = ConversionMessage(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD")) + ".";
     BoxWatcher watcher([&](QMessageBox* box) {
@@ -473,6 +500,34 @@ class ErrorReportTest : public QObject {
 
   // Closing the main form ends the loop; a close it refuses does not.
   // Runs last: the application has only one main form.
+  // A window of fixed size that a window manager makes maximised or full
+  // screen takes its own size back; a window that may be resized keeps the
+  // state it was given.
+  void aFixedSizeWindowTakesItsSizeBack_data() {
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("fixed, full screen")
+        << true << int(Qt::WindowFullScreen) << int(Qt::WindowNoState);
+    QTest::newRow("fixed, maximised") << true << int(Qt::WindowMaximized) << int(Qt::WindowNoState);
+    QTest::newRow("fixed, minimised")
+        << true << int(Qt::WindowMinimized) << int(Qt::WindowMinimized);
+    QTest::newRow("resizable, full screen")
+        << false << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+  }
+  void aFixedSizeWindowTakesItsSizeBack() {
+    QFETCH(bool, fixed);
+    QFETCH(int, state);
+    QFETCH(int, kept);
+    QWidget window;
+    if (fixed) window.setFixedSize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(Qt::WindowStates(state));
+    QTest::qWait(50);
+    QTRY_COMPARE(int(window.windowState()), kept);
+  }
+
   void closingTheMainFormEndsTheLoop() {
     RefusingForm* form = nullptr;
     CreateMainForm(form);

@@ -4,11 +4,12 @@
 # and no display to be had (standard error alone, naming the display, exit
 # code 1, Qt not aborting), whatever the command line says.
 #
-#   startup_failure_test.sh FAILING_START_BINARY KORVALT_BINARY
+#   startup_failure_test.sh FAILING_START_BINARY KORVALT_BINARY UNCAUGHT_THREAD_BINARY
 set -uo pipefail
 
 failing=$1
 korvalt=$2
+uncaught=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -109,6 +110,13 @@ run deadwayland "$korvalt" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvalt-none
 expect_display_report deadwayland \
   "Cannot open the Wayland display \"korvalt-none\": no compositor listens on $work/korvalt-none (No such file or directory)."
 
+# A platform plugin that cannot be loaded (none of that name; under a small
+# address-space limit, the real one): the report says so in the program's
+# words, with the place it was raised, and nothing of Qt's own.
+run noplugin "$korvalt" QT_QPA_PLATFORM=korvaltnone
+expect_display_report noplugin \
+  "The window system could not be started: Qt's platform plugin \"korvaltnone\" could not be loaded or started."
+
 # The command line is not read: Qt's own options change nothing, so the
 # program still finds no display (and does not run on the offscreen or any
 # other platform named there).
@@ -117,6 +125,18 @@ run arguments "$korvalt" -- -platform offscreen -platformpluginpath "$work" -qwi
 expect_display_report arguments "Cannot open a display: DISPLAY is not set."
 run argumentsonly "$korvalt" -- --platform=offscreen
 expect_display_report argumentsonly "Cannot open a display: DISPLAY is not set."
+
+# --- an exception that no handler catches, in another thread ----------------
+# The report reaches standard error, with the place of the throw, and the
+# program ends with exit code 1 instead of being aborted.
+run uncaught "$uncaught"
+[ "$rc" -eq 1 ] || fail "an uncaught exception in a thread: exit code $rc (expected 1)"
+uncaught_module=$(basename "$uncaught")
+grep -qE "^Exception EConvertError in module ${uncaught_module//./\\.} at [0-9A-F]{8}\.\$" \
+  "$work/uncaught.err" || fail "an uncaught exception in a thread: $(cat "$work/uncaught.err")"
+grep -q " at 00000000\.\$" "$work/uncaught.err" &&
+  fail "an uncaught exception in a thread: the report has no address"
+expect_line "$work/uncaught.err" "'x' is not a valid floating point value."
 
 [ "$status" -eq 0 ] && echo "start-up failures: all checks passed"
 exit "$status"

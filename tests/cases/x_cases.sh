@@ -86,6 +86,19 @@ step_start() {
   focus_index=0
 }
 
+# A character outside the keyboard map is typed through a key code that
+# xdotool binds to it for the moment: slower, so that a busy program has
+# read the new map before the key arrives.
+step_type() {
+  local text
+  text=$(case_text "$1")
+  if LC_ALL=C grep -q '[^ -~]' <<<"$text"; then
+    xdotool type --delay 60 -- "$text"
+  else
+    xdotool type -- "$text"
+  fi
+}
+
 step_read() {
   local name=$1 expected
   expected=$(case_text "$2")
@@ -101,9 +114,11 @@ step_read() {
   fi
 }
 
+# A box that does not come says which window is active instead.
+box_timeout() { fail "$* (the active window is '$(active_name)')"; }
 step_box() {
   box_caption=$1
-  edition_box_wait "$1"
+  x_test_timeout=box_timeout edition_box_wait "$1"
 }
 
 step_message() {
@@ -120,11 +135,20 @@ step_pattern() {
   [[ $got == $(case_text "$1") ]] || fail "the box's message '$got' is not like '$1'"
 }
 
+# The texts are compared with their line feeds at the end, which a command
+# substitution would drop: each gets an "x" after it.
 step_copy() {
   local expected got
-  expected=$(case_text "$1")
-  got=$(edition_box_copy)
-  [ "$got" = "$expected" ] || fail "Ctrl+C in the box: expected '$expected', got '$got'"
+  expected=$(case_text "$1"; printf x)
+  got=$(edition_box_copy; printf x)
+  [ "$got" = "$expected" ] || fail "Ctrl+C in the box: expected '${expected%x}', got '${got%x}'"
+}
+
+# copy_exact KEYS...: as copy (tests/support/x_test.sh), but the clipboard's
+# text as it is, with any line feeds at its end.
+copy_exact() {
+  copy "$@" >/dev/null
+  timeout 2 xclip -o -selection clipboard 2>/dev/null || true
 }
 
 # After the box, the main window is active again, or the program has ended.
@@ -162,7 +186,7 @@ run_step() {
       key $argument
       # shellcheck disable=SC2086
       follow_keys $argument ;;
-    type) xdotool type -- "$(case_text "$argument")" ;;
+    type) step_type "$argument" ;;
     paste) put_clipboard_bytes "$argument" ;;
     read) step_read "${argument%% *}" "$(rest_of "$argument")" ;;
     focus) focus_index=$(index_of "$argument") ;;
@@ -236,7 +260,10 @@ cases_run() {
       failed=$((failed + 1))
     fi
   }
-  while IFS= read -r line || [ -n "$line" ]; do
+  # The whole table is read first: a case may run for minutes.
+  local table_lines
+  mapfile -t table_lines <"$cases_table"
+  for line in "${table_lines[@]}"; do
     line=${line#"${line%%[![:space:]]*}"}
     [ -n "$line" ] && [ "${line:0:1}" != "#" ] || continue
     word=${line%% *}
@@ -253,7 +280,7 @@ cases_run() {
         fi ;;
       *) steps+=("$line") ;;
     esac
-  done <"$cases_table"
+  done
   finish_case
   echo "$edition: $passed passed, $failed failed, $xfailed failing as marked, $unhosted not for this edition"
   [ "$failed" -eq 0 ]

@@ -176,18 +176,6 @@ TEST(CalculateVoltages, ProductsInExtendedPrecision) {
   EXPECT_NEAR(static_cast<double>(ToLongDouble(v.e0)), 2.7, 1e-15);
 }
 
-TEST(CalculateVoltages, ZeroDivideAndInvalidFlagsLeftByOthersAreNotBlamedOnTheProducts) {
-  LoadFpuControlWord(kProgramFpuControlWord);
-  ClearFpuExceptions();  // whatever an earlier test in this process left
-  volatile long double zero = 0;
-  volatile long double junk = 1.0L / zero;  // sets the zero-divide flag
-  (void)junk;
-  EXPECT_NO_THROW(CalculateVoltages(Values({6, 0.0003L, 500, 0.25L, 1})));
-  // The caller's flag is left as it was.
-  EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, kFpuFlagZeroDivide);
-  ClearFpuExceptions();
-}
-
 TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
   LoadFpuControlWord(kProgramFpuControlWord);
   ClearFpuExceptions();  // whatever an earlier test in this process left
@@ -201,67 +189,42 @@ TEST(CalculateVoltages, UnderflowIsSilentAndOverflowIsAnError) {
   EXPECT_EQ(ReadFpuStatusWord() & kFpuAllFlags, 0);
 }
 
-// The products never depend on the caller's mode: a caller with a 53- or
-// 24-bit precision or another rounding gets the program's 64-bit products,
-// and one that unmasks overflow gets EOverflow, not a trap. The caller's word
-// and flags are as they were, whether the products overflowed or not.
-TEST(CalculateVoltages, RunsUnderTheProgramModeWhateverTheCallers) {
-  using testing::kCallerModes;
-  const ParameterValues initial = Values({6, 0.0003L, 500, 0.25L, 1});
-  // Inexact factors: products rounded to 24 or 53 bits would differ.
-  const ParameterValues inexact = Values({6.5L, 0.00031L, 499.9L, 0.2501L, 1.1L});
-  const ParameterValues overflowing = Values({1e1000L, 1e1000L, 1e1000L, 1e1000L, 1e1000L});
-
-  LoadFpuControlWord(kProgramFpuControlWord);
-  const Voltages wantInitial = CalculateVoltages(initial);
-  const Voltages wantInexact = CalculateVoltages(inexact);
-
-  for (const testing::CallerMode& mode : kCallerModes) {
-    for (const ParameterValues* values : {&initial, &inexact}) {
-      const Voltages& want = values == &initial ? wantInitial : wantInexact;
-      const std::uint16_t entered = testing::EnterCallerMode(mode);
-      const Voltages got = CalculateVoltages(*values);
-      const testing::LeftMode left = testing::LeaveCallerMode();
-      EXPECT_TRUE(got.allPositive) << std::hex << mode.controlWord;
-      EXPECT_TRUE(testing::SameBits(got.ed, want.ed))
-          << std::hex << mode.controlWord << ": " << testing::Describe(got.ed);
-      EXPECT_TRUE(testing::SameBits(got.e0, want.e0))
-          << std::hex << mode.controlWord << ": " << testing::Describe(got.e0);
-      EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
-          << std::hex << mode.controlWord << " left " << left.controlWord;
-      EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
-    }
-
-    const std::uint16_t entered = testing::EnterCallerMode(mode);
-    bool overflow = false;
-    try {
-      (void)CalculateVoltages(overflowing);
-    } catch (const EOverflow&) {
-      overflow = true;
-    }
-    const testing::LeftMode left = testing::LeaveCallerMode();
-    EXPECT_TRUE(overflow) << std::hex << mode.controlWord;
-    EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
-        << std::hex << mode.controlWord << " left " << left.controlWord;
-    EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
-  }
-  LoadFpuControlWord(kProgramFpuControlWord);
-}
-
-// The whole command, too, under every caller mode: the same texts, the
-// caller's word and flags as they were.
+// No code of the core reads or sets the processor's floating-point mode or
+// flags: every number is computed in integer code. So the one way for a
+// caller's mode to matter is a step that comes to use the processor's own
+// floating point (a long double operation, a library call); this test of
+// the whole command is kept to catch that. A caller with a 53- or 24-bit
+// precision or another rounding would get other products, and one that
+// unmasks overflow a trap instead of EOverflow; its word and flags must be as
+// they were.
 TEST(CalculateVoltages, CommandResultsDoNotDependOnTheCallersMode) {
   for (const testing::CallerMode& mode : testing::kCallerModes) {
     numberSettings.decimalSeparator = '.';
     FakeView v;
+    // Inexact factors: products rounded to 24 or 53 bits would differ.
     v.inputs = {"6.5", "0.00031", "499.9", "0.2501", "1.1"};
-    const std::uint16_t entered = testing::EnterCallerMode(mode);
+    std::uint16_t entered = testing::EnterCallerMode(mode);
     RunCalculate(v);
-    const testing::LeftMode left = testing::LeaveCallerMode();
+    testing::LeftMode left = testing::LeaveCallerMode();
     EXPECT_EQ(v.outputs[0], "2.547") << std::hex << mode.controlWord;
     EXPECT_EQ(v.outputs[1], "3.603") << std::hex << mode.controlWord;
     EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
         << std::hex << mode.controlWord;
+    EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
+
+    FakeView overflowing;
+    overflowing.inputs = {"1e1000", "1e1000", "1e1000", "1e1000", "1e1000"};
+    entered = testing::EnterCallerMode(mode);
+    bool overflow = false;
+    try {
+      RunCalculate(overflowing);
+    } catch (const EOverflow&) {
+      overflow = true;
+    }
+    left = testing::LeaveCallerMode();
+    EXPECT_TRUE(overflow) << std::hex << mode.controlWord;
+    EXPECT_TRUE(SameFpuControlWord(left.controlWord, mode.controlWord))
+        << std::hex << mode.controlWord << " left " << left.controlWord;
     EXPECT_EQ(left.flags, entered) << std::hex << mode.controlWord;
   }
   LoadFpuControlWord(kProgramFpuControlWord);

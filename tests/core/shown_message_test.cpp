@@ -1,6 +1,6 @@
-// The typed text of a message kept apart by directional isolates: every
-// character stays, the isolates balance whatever the text holds, and each
-// paragraph that holds typed text reads left to right.
+// The typed text of a message kept from reordering the rest: every
+// character stays, what the text leaves open is closed, and each paragraph
+// that holds typed text reads left to right.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,15 +11,16 @@
 namespace korvalt {
 namespace {
 
-// Visible stand-ins for the directional controls: < > for ours around the
-// typed text (FSI, PDI), L R for the text's own LRI and RLI; ^ for an RLO,
-// | for a paragraph separator, ~ for a left-to-right mark.
+// Visible stand-ins for the directional controls: L R < for LRI, RLI and
+// FSI, > for PDI; ( for LRE, ^ for RLO, ) for PDF; | for a paragraph
+// separator, ~ for a left-to-right mark.
 struct Stand {
   char spelled;
   char16_t unit;
 };
-constexpr Stand kStands[] = {{'L', 0x2066}, {'R', 0x2067}, {'<', 0x2068}, {'>', 0x2069},
-                             {'^', 0x202E}, {'|', 0x2029}, {'~', 0x200E}};
+constexpr Stand kStands[] = {{'L', 0x2066}, {'R', 0x2067}, {'<', 0x2068},
+                             {'>', 0x2069}, {'(', 0x202A}, {'^', 0x202E},
+                             {')', 0x202C}, {'|', 0x2029}, {'~', 0x200E}};
 
 std::string Spell(std::u16string_view text) {
   std::string out;
@@ -43,33 +44,37 @@ std::u16string Unspell(std::string_view spelled) {
   return out;
 }
 
-struct IsolateCase {
+struct CloseCase {
   const char* typed;  // spelled as above
   const char* shown;  // the message 'typed'. as shown
 };
 
-TEST(IsolateUserText, BalancedAroundTheTypedText) {
-  const IsolateCase cases[] = {
-      {"abc", "'<abc>'."},    {"12^", "'<12^>'."},
-      {"R12", "'<R12>>'."},                             // an isolate left open is closed first
-      {">^12", "'<<>^12>'."},                           // a stray end gets an opening of its own
-      {"LRx>", "'<LRx>>>'."}, {"a|^b", "'<a>|<^b>'."},  // each paragraph isolated on its own
-      {"|", "'<>|<>'."},
+TEST(CloseUserText, EndsWhatTheTypedTextLeavesOpen) {
+  const CloseCase cases[] = {
+      {"abc", "'abc'."},     {"12^", "'12^)'."},        // an override
+      {"R12", "'R12>'."},                               // an isolate
+      {"(^x", "'(^x))'."},                              // innermost first
+      {"L^x", "'L^x)>'."},   {"R^x>y^", "'R^x>y^)'."},  // a PDI ends the embeddings in its isolate
+      {"R)x", "'R)x>'."},     // a PDF in an isolate ends nothing outside it
+      {"^a)b)", "'^a)b)'."},  // closed by the text itself; a stray end does nothing
+      {">^12", "'>^12)'."},   // so does a stray PDI
+      {"<L>x", "'<L>x>'."},  {"^a|^b", "'^a)|^b)'."},  // each paragraph closed on its own
+      {"^|", "'^)|'."},
   };
-  for (const IsolateCase& c : cases) {
+  for (const CloseCase& c : cases) {
     const std::u16string typed = Unspell(c.typed);
     const std::u16string message = u"'" + typed + u"'.";
-    const std::u16string shown = IsolateUserText(message, {1, typed.size()});
+    const std::u16string shown = CloseUserText(message, {1, typed.size()});
     EXPECT_EQ(Spell(shown), c.shown) << c.typed;
   }
 }
 
-TEST(IsolateUserText, EmptyOrOutOfRangeSpans) {
+TEST(CloseUserText, EmptyOrOutOfRangeSpans) {
   const std::u16string message = u"'' is not a valid floating point value.";
-  EXPECT_EQ(IsolateUserText(message, {1, 0}), message);
-  EXPECT_EQ(IsolateUserText(message, {}), message);
+  EXPECT_EQ(CloseUserText(message, {1, 0}), message);
+  EXPECT_EQ(CloseUserText(message, {}), message);
   // A span past the end is cut to the message.
-  EXPECT_EQ(Spell(IsolateUserText(u"'ab", {1, 10})), "'<ab>");
+  EXPECT_EQ(Spell(CloseUserText(Unspell("'a^b"), {1, 10})), "'a^b)");
 }
 
 // One pixel for every unit: a line of at most `width` units.
@@ -83,14 +88,16 @@ struct ShownCase {
 
 TEST(ShownMessage, EveryParagraphWithTypedTextReadsLeftToRight) {
   const ShownCase cases[] = {
-      {"'^abc' is bad.", 100, "~'<^abc>' is bad."},
+      {"'^abc' is bad.", 100, "~'^abc)' is bad."},
       {"'' is bad.", 100, "'' is bad."},  // nothing typed: shown as it is
-      {"'a|^b' is bad.", 100, "~'<a>|~<^b>' is bad."},
-      // Broken inside the typed text: each line isolates its own part.
-      {"'^abcdefg' is bad.", 5, "~'<^abc>\n~<defg>'\nis\nbad."},
-      {"'^abcdefg' is bad.", 6, "~'<^abcd>\n~<efg>'\nis\nbad."},
+      {"'a|^b' is bad.", 100, "~'a|~^b)' is bad."},
+      // Broken inside the typed text: each line closes its own part, and a
+      // line whose part cannot reorder anything is left as it is.
+      {"'^abcdefg' is bad.", 5, "~'^abc)\ndefg'\nis\nbad."},
+      {"'abcd^efg' is bad.", 5, "'abcd\n~^efg)'\nis\nbad."},
+      {"'^ab^cdefg' is bad.", 6, "~'^ab^c))\ndefg'\nis\nbad."},
       // A line the typed text does not reach is left as it is.
-      {"'^a' is a very bad text", 8, "~'<^a>' is\na very\nbad text"},
+      {"'^a' is a very bad text", 8, "~'^a)' is\na very\nbad text"},
       // A text that cannot reorder anything is shown as it is.
       {"'abc' is bad.", 100, "'abc' is bad."},
       {"'abcdefgh' is bad.", 5, "'abcd\nefgh'\nis\nbad."},

@@ -48,5 +48,45 @@ TEST(TitleName, CountsCharactersNotUnits) {
   EXPECT_TRUE(TitleName(u"C:\\Tools\\CALC.EXE", u'\\') == u"CALC");
 }
 
+// A lower-casing of ASCII and of Cyrillic А-Я only, to see which characters
+// reach it.
+char32_t SomeLower(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 32;
+  if (c >= U'А' && c <= U'Я') return c + 32;
+  if (c == U'𝐀') return U'𝐚';
+  return c;
+}
+
+TEST(TitleOf, FirstCharacterKeptTheRestLowered) {
+  const struct {
+    std::string name;
+    std::string title;
+  } cases[] = {
+      {"CALC", "Calc"},
+      {"korvalt", "korvalt"},
+      {"", ""},
+      {"K", "K"},
+      {"ЖУК", "Жук"},  // the first character is a whole sequence
+      {"𝐀𝐀B", "𝐀𝐚b"},  // four bytes, two units
+      {"\xFF"
+       "AB",
+       "\xFF"
+       "ab"},  // a byte that is not UTF-8 stays, and counts as the first
+      {"A\xC3"
+       "B\xE2\x82",
+       "A\xC3"
+       "b\xE2\x82"},  // a cut sequence stays as it is
+      {"ÀÉ", "ÀÉ"},   // what the system does not lower stays
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TitleOf(c.name, &SomeLower), c.title) << c.name;
+    const std::u16string wide = Utf16FromUtf8(c.name);
+    EXPECT_TRUE(TitleOf(wide, &SomeLower) == Utf16FromUtf8(c.title)) << c.name;
+  }
+  // A lone surrogate is kept as it is, first or later.
+  const std::u16string lone = {0xDC00, u'A', 0xD800, u'B'};
+  EXPECT_TRUE(TitleOf(lone, &SomeLower) == (std::u16string{0xDC00, u'a', 0xD800, u'b'}));
+}
+
 }  // namespace
 }  // namespace korvalt

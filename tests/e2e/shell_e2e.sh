@@ -203,6 +203,20 @@ plain=$(pixels)
 wm_class=$(xprop -id "$window" WM_CLASS)
 stop "the pixels"
 
+# --- a program file with a Cyrillic name ---------------------------------------
+# WM_CLASS is a Latin-1 property: a letter outside Latin-1 is written as
+# "?", not as the bytes of its UTF-8 form.
+mkdir "$work/cyrillic"
+cp "$bin" "$work/cyrillic/Калькулятор"
+program_file=$bin
+bin="$work/cyrillic/Калькулятор"
+start
+cyrillic_class=$(xprop -id "$window" WM_CLASS)
+[ "$cyrillic_class" = 'WM_CLASS(STRING) = "???????????", "???????????"' ] ||
+  fail "WM_CLASS of a Cyrillic file name: $cyrillic_class"
+stop "a Cyrillic name"
+bin=$program_file
+
 # --- the command line changes nothing ---------------------------------------
 mkdir "$work/plugins"
 start -- -reverse -style windows -qwindowtitle Other -platform offscreen \
@@ -232,15 +246,30 @@ export DBUS_SESSION_BUS_ADDRESS=$saved_bus
 buses=$(launched_buses)
 [ -z "$buses" ] || fail "without a session bus the program launched one (dbus-daemon $buses)"
 
+# --- no XDG_RUNTIME_DIR --------------------------------------------------------
+# Started from a menu of a session without a runtime folder, the program
+# writes nothing on standard error (Qt would warn that it takes one in /tmp).
+saved_runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+start
+stop "no XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR=$saved_runtime
+[ ! -s "$work/stderr" ] || fail "standard error without XDG_RUNTIME_DIR: $(cat "$work/stderr")"
+
 # --- a screen the X server does not have --------------------------------------
 # The server answers, but has screen 0 alone: the start fails with a report
 # that says so, before Qt is started.
-rc=0
-env -u QT_QPA_PLATFORM DISPLAY="${DISPLAY%.*}.5" timeout 30 "$bin" >"$work/screen.out" 2>"$work/screen.err" ||
-  rc=$?
-[ "$rc" -eq 1 ] || fail "DISPLAY ${DISPLAY%.*}.5: exit code $rc (expected 1)"
-grep -qxF "Cannot open the X display \"${DISPLAY%.*}.5\": the X server has no screen 5." \
-  "$work/screen.err" || fail "DISPLAY ${DISPLAY%.*}.5: the report reads: $(cat "$work/screen.err")"
+# SCREEN|NAMED: DISPLAY asks for screen SCREEN, which the report names as
+# NAMED (a number too long for an int is not wrapped).
+for row in '5|5' '99999999999|99999999999' '007|7'; do
+  screen=${row%%|*} named=${row#*|}
+  rc=0
+  env -u QT_QPA_PLATFORM DISPLAY="${DISPLAY%.*}.$screen" timeout 30 "$bin" >"$work/screen.out" \
+    2>"$work/screen.err" || rc=$?
+  [ "$rc" -eq 1 ] || fail "DISPLAY ${DISPLAY%.*}.$screen: exit code $rc (expected 1)"
+  grep -qxF "Cannot open the X display \"${DISPLAY%.*}.$screen\": the X server has no screen $named." \
+    "$work/screen.err" || fail "DISPLAY ${DISPLAY%.*}.$screen: the report reads: $(cat "$work/screen.err")"
+done
 
 # --- no thread can be started -------------------------------------------------
 # Every new thread's stack (as large as the stack limit) is beyond the

@@ -73,7 +73,7 @@ edition_box_wait() {
   wait_for 10 "the box '$1'" box_is "$1"
 }
 
-edition_box_copy() { copy ctrl+c; }
+edition_box_copy() { copy_exact ctrl+c; }
 
 # The message as the box's copy gives it: the part between the caption's
 # and the buttons' lines of dashes.

@@ -4,7 +4,9 @@
 # The program must start on Qt's wayland platform (no QT_QPA_PLATFORM set)
 # and put its main window up: the client's own protocol trace
 # (WAYLAND_DEBUG) shows the top-level window with the program's caption and
-# a buffer attached to it, and the program is still running then.
+# a buffer attached to it, and the program is still running then; the
+# top-level's app_id is the desktop entry's name ($KORVALT_APP_ID), by which
+# a Wayland desktop matches the window to its menu entry.
 #
 #   wayland_e2e.sh [program]   program: $KORVALT_BIN, else the argument
 #
@@ -54,6 +56,9 @@ titled() {
   [ -n "$id" ] && grep -qF -- "-> $id.set_title(\"$main_title\")" "$work/stderr"
 }
 wait_for 15 "the top-level window titled '$main_title'" titled
+app_id=${KORVALT_APP_ID:?names the desktop entry}
+grep -qF -- "-> $(toplevel).set_app_id(\"$app_id\")" "$work/stderr" ||
+  fail "the top-level's app_id is not \"$app_id\": $(grep -F -- "-> $(toplevel).set_app_id" "$work/stderr" || echo none set)"
 # A buffer attached to a surface after the top-level was made: the window's
 # first frame.
 drawn() {

@@ -72,15 +72,31 @@ TEST(DensityAdjustment, NeededOffTheDesignDensityOrTextHeight) {
   EXPECT_TRUE(NeedsDensityAdjustment(144, 20));
 }
 
-TEST(DensityAdjustment, DesignDensityChangesNothing) {
-  const WindowLayout adjusted = AdjustLayoutForDensity(96, 13);
-  const WindowLayout& design = DesignLayout();
-  EXPECT_EQ(adjusted.clientWidth, 502);
-  EXPECT_EQ(adjusted.clientHeight, 223);
-  EXPECT_EQ(adjusted.fontPixels, 11);
-  EXPECT_EQ(adjusted.ownFontPixels, 11);
-  for (std::size_t i = 0; i < kControlCount; ++i)
-    EXPECT_EQ(adjusted.controls[i].rect, design.controls[i].rect) << design.controls[i].name;
+// At the design density the layout is the stored table, which keeps the
+// window's rules: the client area and the fonts of the design, every edit
+// box 21 pixels high (the 13-pixel line and 8 of border), and each label
+// right of the box it names, 8 pixels lower than the box's top, so that
+// label and box end on the same line.
+TEST(DensityAdjustment, DesignDensityKeepsTheTablesRules) {
+  const WindowLayout layout = AdjustLayoutForDensity(96, 13);
+  EXPECT_EQ(layout.clientWidth, 502);
+  EXPECT_EQ(layout.clientHeight, 223);
+  EXPECT_EQ(layout.fontPixels, 11);
+  EXPECT_EQ(layout.ownFontPixels, 11);
+  int named = 0;
+  for (const ControlRow& box : layout.controls) {
+    if (box.kind != ControlKind::Edit) continue;
+    EXPECT_EQ(box.rect.height, 21) << box.name;
+    if (!box.caption) continue;
+    ++named;
+    const ControlRow& label = layout[*box.caption];
+    EXPECT_EQ(label.parent, box.parent) << box.name;
+    EXPECT_EQ(label.rect.top, box.rect.top + 8) << box.name << " / " << label.name;
+    EXPECT_EQ(label.rect.top + label.rect.height, box.rect.top + box.rect.height)
+        << box.name << " / " << label.name;
+    EXPECT_GT(label.rect.left, box.rect.left + box.rect.width) << box.name << " / " << label.name;
+  }
+  EXPECT_EQ(named, 7);  // the five parameters and the two results
 }
 
 // Step 2: edges are scaled and rounded, and a width or height is the

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -235,6 +237,53 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
       QTest::mouseClick(EditNamed(w, "ef"), Qt::MiddleButton);
       QCOMPARE(EditNamed(w, "ef")->text(), QString("9"));
     }
+  }
+
+  // A text dragged from another program and dropped into a box goes by the
+  // paste rule; the UTF-8 form, offered beside plain text, keeps a
+  // byte-order mark, as a paste's does.
+  void dropKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("dropped");
+    QTest::addColumn<QString>("kept");
+    const QString text = "text/plain";
+    const QString utf8 = "text/plain;charset=utf-8";
+    QTest::newRow("5 LF 6") << text << QByteArray("5\n6") << "5";
+    QTest::newRow("5 CR LF 6") << text << QByteArray("5\r\n6") << "5";
+    QTest::newRow("LF 5") << text << QByteArray("\n5") << "";
+    QTest::newRow("5 NUL 6, UTF-8") << utf8
+                                    << QByteArray(
+                                           "5\0"
+                                           "6",
+                                           3)
+                                    << "5";
+    QTest::newRow("12 LF 34, UTF-8") << utf8 << QByteArray("12\n34") << "12";
+    QTest::newRow("BOM 5, UTF-8") << utf8
+                                  << QByteArray(
+                                         "\xef\xbb\xbf"
+                                         "5")
+                                  << QString(QChar(0xFEFF)) + "5";
+    QTest::newRow("whole") << text << QByteArray("0.5") << "0.5";
+  }
+  void dropKeepsTheFirstLine() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, dropped);
+    QFETCH(QString, kept);
+    QLineEdit* box = EditNamed(*window_, "ef");
+    box->clear();
+    QMimeData mime;
+    mime.setData(format, dropped);
+    // Beside the UTF-8 form, plain text as Qt decodes it, without the mark.
+    if (format != "text/plain") mime.setData("text/plain", QString::fromUtf8(dropped).toUtf8());
+    const QPointF at = box->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY2(box->text() == kept, qPrintable(box->text().toUtf8().toHex()));
+    QCOMPARE(ReportedErrors::count, 0);
   }
 
   void aLongNonNumberIsKeptAndRejected() {

@@ -37,9 +37,9 @@ const known = [
   [[".", " 6 ", "3e-4", "5E2", "0.250", "1.0"], "1.909\t2.7\tГотов ..."],
   [[".", "6", "0.0003", "500", "0.25", "0"], "\t\tВведите положительные параметры"],
   [[".", "-6", "0.0003", "500", "0.25", "1"], "\t\tВведите положительные параметры"],
-  [[".", "abc", "0.0003", "500", "0.25", "1"], "EConvertError\t'abc' is not a valid floating point value"],
-  [[",", "6", "0.0003", "500", "0.25", "1"], "EConvertError\t'0.0003' is not a valid floating point value"],
-  [[".", "1e3000", "1", "1", "1", "1"], "EOverflow\tFloating point overflow"],
+  [[".", "abc", "0.0003", "500", "0.25", "1"], "EConvertError\t'abc' is not a valid floating point value."],
+  [[",", "6", "0.0003", "500", "0.25", "1"], "EConvertError\t'0.0003' is not a valid floating point value."],
+  [[".", "1e3000", "1", "1", "1", "1"], "EOverflow\tFloating point overflow."],
 ];
 
 test("the WebAssembly core gives the known results", () => {

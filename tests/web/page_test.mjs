@@ -1,10 +1,14 @@
 // The real page in headless Chromium (Debian's /usr/bin/chromium, driven by
 // playwright-core), for what the page has of its own: the controls against
-// the layout table, Ctrl+A, long and bad texts that a script puts into a
-// box, the error box's modality, selection and Application Error path, Exit,
-// the scaling on a phone, screenshots at 1x and 2x and the accessibility
-// tree as the DevTools protocol reports it. What a user does and sees, the
-// same in every edition, is the table of tests/cases (user_cases.mjs).
+// the layout table, the selection that Tab, Shift+Tab, a click and Ctrl+A
+// make, long and bad texts that a script puts into a box, pastes and drops
+// as the page's events, the error box's modality, selection and Application
+// Error path, a core that cannot start, the window's pixels, the one-column
+// layout of a narrow screen and of large or widely spaced text, screenshots
+// at 1x and 2x and the accessibility tree as the DevTools protocol reports
+// it. KORVALT_PAGE_DEVICE=phone runs them on a phone's screen. What a user
+// does and sees, the same in every edition, is the table of tests/cases
+// (user_cases.mjs).
 //
 //   KORVALT_PAGE=build-web/korvalt.html KORVALT_LAYOUT=build-web/wasm/layout.json \
 //   KORVALT_SCREENSHOTS=build-web/screenshots node --test tests/web/
@@ -45,8 +49,19 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// A fresh page of the file (a copy named fileName when given), ready for input.
-async function open({ locale = "en-US", viewport, scale = 1, fileName } = {}) {
+// The screen the tests run on unless one names its own: a desktop's
+// (1024 x 768) or, with KORVALT_PAGE_DEVICE=phone, a phone's (360 x 740,
+// with touch), where the page takes its one-column layout.
+const phone = process.env.KORVALT_PAGE_DEVICE === "phone";
+const screen = phone ? { width: 360, height: 740 } : { width: 1024, height: 768 };
+// The tests of the window's own places and pixels have no phone to run on.
+const windowOnly = phone && "the window's places exist on a desktop's screen only";
+
+// A fresh page of the file (a copy named fileName when given), ready for
+// input. initScript runs in the page before its own scripts; with ready
+// false the page is not waited for.
+async function open({ locale = "en-US", viewport, scale = 1, fileName, initScript, ready = true,
+                      javaScriptEnabled = true, touch = phone } = {}) {
   let file = pagePath;
   if (fileName) {
     file = path.join(scratch, fileName);
@@ -54,14 +69,17 @@ async function open({ locale = "en-US", viewport, scale = 1, fileName } = {}) {
   }
   const context = await browser.newContext({
     locale,
-    viewport: viewport || { width: table.width, height: table.height },
+    viewport: viewport || screen,
     deviceScaleFactor: scale,
+    hasTouch: touch,
+    javaScriptEnabled,
   });
   context.setDefaultTimeout(10000);
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.on("pageerror", (e) => scriptErrors.push(e.message));
   await page.goto("file://" + file);
-  await page.waitForSelector("html[data-ready=true]");
+  if (ready) await page.waitForSelector("html[data-ready=true]");
   return page;
 }
 
@@ -72,13 +90,35 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById("errorBox"
 const boxCaption = (page) => page.textContent("#errorCaption");
 const boxText = (page) => page.evaluate(() => document.getElementById("errorText").textContent);
 
+// How many pixels of two PNG pictures differ (or "size" when their sizes
+// do), decoded by the page's browser.
+function differingPixels(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (data) => {
+      const image = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height).getContext("2d");
+      canvas.drawImage(image, 0, 0);
+      return canvas.getImageData(0, 0, image.width, image.height);
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    if (x.width !== y.width || x.height !== y.height) return "size";
+    let count = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2])
+        ++count;
+    }
+    return count;
+  }, [a.toString("base64"), b.toString("base64")]);
+}
+
 async function setBox(page, name, text) {
   await page.evaluate(([n, t]) => (document.getElementById(n).value = t), [name, text]);
 }
 
 describe("the window", () => {
-  test("every control is where the table puts it, with the table's text", async () => {
-    const page = await open();
+  test("every control is where the table puts it, with the table's text", { skip: windowOnly },
+       async () => {
+    const page = await open({ viewport: { width: 1024, height: 768 } });
     const boxes = await page.evaluate((names) => {
       const origin = document.getElementById("window").getBoundingClientRect();
       return names.map((n) => {
@@ -107,10 +147,11 @@ describe("the window", () => {
     await page.context().close();
   });
 
-  test("screenshots at 1x and 2x show the same window at twice the pixels", async () => {
+  test("screenshots at 1x and 2x show the same window at twice the pixels", { skip: windowOnly },
+       async () => {
     const sizes = [];
     for (const scale of [1, 2]) {
-      const page = await open({ scale });
+      const page = await open({ scale, viewport: { width: 1024, height: 768 } });
       await page.click("#" + table.tabOrder[0]);
       const file = path.join(shots, `korvalt-${scale}x.png`);
       const png = await page.locator("#window").screenshot({ path: file });
@@ -121,27 +162,159 @@ describe("the window", () => {
     assert.deepEqual(sizes[1], [2 * table.width, 2 * table.height]);
   });
 
-  test("on a phone the form is scaled down whole, never reflowed", async () => {
-    const page = await open({ viewport: { width: 360, height: 640 }, scale: 3 });
-    const got = await page.evaluate((names) => {
-      const w = document.getElementById("window").getBoundingClientRect();
-      const inside = names.every((n) => {
-        const r = document.getElementById(n).getBoundingClientRect();
-        return r.left >= w.left - 0.5 && r.right <= w.right + 0.5 && r.bottom <= w.bottom + 0.5;
-      });
-      const m = document.getElementById("eM").getBoundingClientRect();
-      return { width: w.width, height: w.height, inside, scrollWidth: document.documentElement.scrollWidth,
-               eMLeft: m.left - w.left, eMWidth: m.width };
-    }, table.controls.map((c) => c.name));
-    const scale = 360 / table.width;
-    assert.ok(Math.abs(got.width - 360) < 0.5, "width " + got.width);
-    assert.ok(Math.abs(got.height - table.height * scale) < 0.5, "height " + got.height);
-    assert.ok(got.inside, "every control inside the window");
-    assert.ok(got.scrollWidth <= 360, "no sideways scrolling: " + got.scrollWidth);
-    assert.ok(Math.abs(got.eMLeft - controlOf.eM.left * scale) < 0.5);
-    assert.ok(Math.abs(got.eMWidth - controlOf.eM.width * scale) < 0.5);
-    await page.locator("#window").screenshot({ path: path.join(shots, "korvalt-phone.png") });
+  // The window's picture (tests/web/window.png, the page at 1x with the
+  // focus on the first stop): at the table's width and wider the page draws
+  // exactly these pixels.
+  for (const viewport of [{ width: table.width, height: 768 }, { width: 1024, height: 768 },
+                          { width: 1920, height: 1080 }]) {
+    // The viewport is a screen's height: one as low as the window rasterises
+    // the buttons' gradient with other rounding.
+    test("at " + viewport.width + " px wide the window is its picture, pixel for pixel",
+         { skip: windowOnly }, async () => {
+      const page = await open({ viewport });
+      const file = path.join(shots, `korvalt-${viewport.width}.png`);
+      const got = await page.locator("#window").screenshot({ path: file });
+      const want = fs.readFileSync(new URL("window.png", import.meta.url));
+      assert.equal(await differingPixels(page, got, want), 0, "see " + file);
+      await page.context().close();
+    });
+  }
+
+});
+
+// The one column of a narrow screen, top to bottom.
+const columnOrder = ["Label8", "Label10", "Label9", "GroupBox1-title", "Label1", "eM", "Label2", "eS",
+  "Label4", "eN", "Label3", "eB0", "Label5", "ef", "GroupBox2-title", "Label6", "eEd", "Label7", "eE0",
+  "eReady", "bProcess", "bClear", "bbExit"];
+
+// What the column must be: every control in its order, text of at least
+// 16 px, boxes and buttons of at least 44 x 44 px, nothing overlapping,
+// nothing wider than the screen.
+async function checkColumn(page, what) {
+  const got = await page.evaluate((names) => {
+    const rects = names.map((n) => {
+      const e = document.getElementById(n);
+      const r = e.getBoundingClientRect();
+      return { name: n, left: r.left, top: r.top + scrollY, right: r.right, bottom: r.bottom + scrollY,
+               font: parseFloat(getComputedStyle(e).fontSize), target: e.matches("input, button") };
+    });
+    const glyph = document.querySelector("#bbExit svg rect").getBoundingClientRect();
+    return { rects, scrollWidth: document.documentElement.scrollWidth,
+             width: document.documentElement.clientWidth, glyphPixel: [glyph.width, glyph.height] };
+  }, columnOrder);
+  assert.deepEqual(got.glyphPixel, [1, 1], what + ": the Exit glyph is drawn at its size");
+  assert.ok(got.scrollWidth <= got.width, what + ": no sideways scrolling, " + got.scrollWidth);
+  const byTop = [...got.rects].sort((a, b) => a.top - b.top || a.left - b.left).map((r) => r.name);
+  assert.deepEqual(byTop, columnOrder, what + ": the order of the column");
+  for (const r of got.rects) {
+    assert.ok(r.font >= 16, what + ": " + r.name + " text " + r.font + " px");
+    assert.ok(r.left >= 0 && r.right <= got.width, what + ": " + r.name + " within the screen");
+    if (r.target) {
+      assert.ok(r.right - r.left >= 44 && r.bottom - r.top >= 44, what + ": " + r.name + " target " +
+                (r.right - r.left) + " x " + (r.bottom - r.top));
+    }
+  }
+  for (const a of got.rects) {
+    for (const b of got.rects) {
+      if (a === b) continue;
+      const overlap = a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
+                      b.top < a.bottom - 0.5;
+      assert.ok(!overlap, what + ": " + a.name + " overlaps " + b.name);
+    }
+  }
+}
+
+// The WCAG text spacing: line height 1.5, paragraphs 2 em apart, letters
+// 0.12 em and words 0.16 em.
+const textSpacing = "*{line-height:1.5!important;letter-spacing:0.12em!important;" +
+  "word-spacing:0.16em!important}p{margin-bottom:2em!important}";
+
+describe("the one-column layout", () => {
+  for (const viewport of [{ width: 320, height: 640 }, { width: 360, height: 740 },
+                          { width: table.width - 1, height: 700 }]) {
+    test("at " + viewport.width + " px wide the controls flow into one column", async () => {
+      const page = await open({ viewport, touch: true });
+      await checkColumn(page, viewport.width + " px");
+      await page.click("#" + defaultButton);
+      assert.equal(await page.inputValue("#eEd"), "1.909");
+      if (viewport.width === 360) {
+        await page.screenshot({ path: path.join(shots, "korvalt-phone.png"), fullPage: true });
+      }
+      await page.context().close();
+    });
+  }
+
+  test("on a phone the error box fits the screen and its OK is a finger's size", async () => {
+    const viewport = { width: 320, height: 568 };
+    const page = await open({ viewport, touch: true });
+    await setBox(page, "eS", "x".repeat(3000));
+    await page.click("#" + defaultButton);
+    const got = await page.evaluate(() => {
+      const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return { box: r("errorBox"), ok: r("errorOk"),
+               font: parseFloat(getComputedStyle(document.getElementById("errorText")).fontSize) };
+    });
+    assert.ok(got.box.left >= 0 && got.box.right <= viewport.width, JSON.stringify(got.box));
+    assert.ok(got.box.top >= 0 && got.box.bottom <= viewport.height, JSON.stringify(got.box));
+    assert.ok(got.ok.width >= 44 && got.ok.height >= 44, JSON.stringify(got.ok));
+    assert.ok(got.ok.bottom <= viewport.height, "OK is on the screen");
+    assert.ok(got.font >= 16);
+    await page.screenshot({ path: path.join(shots, "korvalt-phone-error.png") });
+    await page.tap("#errorOk");
+    assert.equal(await boxOpen(page), false);
     await page.context().close();
+  });
+
+  // Text larger or wider spaced than the window's places allow takes the
+  // column on a wide screen too, and a zoom is left as the user set it.
+  test("text with the WCAG spacing takes the column on a wide screen", async () => {
+    const page = await open({ viewport: { width: 1024, height: 768 } });
+    await page.addStyleTag({ content: textSpacing });
+    await page.waitForFunction(() => document.documentElement.classList.contains("flow"));
+    await checkColumn(page, "text spacing");
+    await page.context().close();
+  });
+
+  test("at 400 % zoom the column serves, at 200 % the window", async () => {
+    // A zoom of z on a screen w pixels wide leaves w / z CSS pixels.
+    for (const [zoom, column] of [[4, true], [2, false]]) {
+      const page = await open({ viewport: { width: Math.floor(1280 / zoom), height: Math.floor(800 / zoom) },
+                                scale: zoom });
+      const got = await page.evaluate(() => {
+        const w = document.getElementById("window").getBoundingClientRect();
+        return { width: w.width, flow: getComputedStyle(document.getElementById("window")).display };
+      });
+      if (column) await checkColumn(page, zoom * 100 + " %");
+      else assert.equal(got.width, table.width, "the window at its own size, zoomed by the browser");
+      if (zoom === 2) await page.screenshot({ path: path.join(shots, "korvalt-zoom-200.png") });
+      await page.context().close();
+    }
+  });
+});
+
+describe("the window with a minimum font size", () => {
+  // Chromium's own setting, from a profile of its own.
+  test("a minimum font size of 16 px takes the column on a wide screen", async () => {
+    const profile = fs.mkdtempSync(path.join(scratch, "profile-"));
+    fs.mkdirSync(path.join(profile, "Default"));
+    fs.writeFileSync(path.join(profile, "Default", "Preferences"),
+                     JSON.stringify({ webkit: { webprefs: { minimum_font_size: 16 } } }));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+      args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+      viewport: { width: 1024, height: 768 },
+    });
+    try {
+      const page = await context.newPage();
+      await page.goto("file://" + pagePath);
+      await page.waitForSelector("html[data-ready=true]");
+      const smallest = await page.evaluate(() =>
+        parseFloat(getComputedStyle(document.getElementById("Label1")).fontSize));
+      await checkColumn(page, "minimum font size, " + smallest + " px");
+      await page.screenshot({ path: path.join(shots, "korvalt-minimum-font.png"), fullPage: true });
+    } finally {
+      await context.close();
+    }
   });
 });
 
@@ -168,8 +341,44 @@ describe("loading", () => {
 });
 
 describe("the keyboard", () => {
-  // Tab, Shift+Tab, Enter and Escape as a user presses them are cases of the
-  // table in tests/cases (user_cases.mjs runs it on this page).
+  // Tab, Shift+Tab, Enter and Escape as a user presses them, and what they
+  // run, are cases of the table in tests/cases (user_cases.mjs).
+  // Entering a box from the keyboard selects its whole text, so that typing
+  // replaces it; a click only places the caret.
+  const selection = (page, name) =>
+    page.evaluate((n) => {
+      const e = document.getElementById(n);
+      return [e.selectionStart, e.selectionEnd];
+    }, name);
+  for (const [key, step] of [["Tab", 1], ["Shift+Tab", -1]]) {
+    test(key + " selects the whole text of every box it enters", async () => {
+      const page = await open();
+      const order = table.tabOrder;
+      for (const name of editNames) {
+        await setBox(page, name, "0.0003");
+        const at = order.indexOf(name);
+        await page.focus("#" + order[(at - step + order.length) % order.length]);
+        await page.keyboard.press(key);
+        assert.equal(await focused(page), name);
+        assert.deepEqual(await selection(page, name), [0, 6], key + " into " + name);
+        await page.keyboard.type("7");
+        assert.equal(await page.inputValue("#" + name), "7", "typing replaces the text of " + name);
+      }
+      await page.context().close();
+    });
+  }
+
+  test("a click into a box places the caret and selects nothing", async () => {
+    const page = await open();
+    await setBox(page, "eS", "0.0003");
+    const box = await page.locator("#eS").boundingBox();
+    await page.mouse.click(box.x + box.width - 4, box.y + box.height / 2);
+    const [start, end] = await selection(page, "eS");
+    assert.equal(start, end);
+    assert.equal(start, 6);
+    await page.context().close();
+  });
+
   test("Ctrl+A selects a box's whole text", async () => {
     const page = await open();
     await setBox(page, "eS", "0.000300");
@@ -186,19 +395,33 @@ describe("the keyboard", () => {
 });
 
 describe("texts", () => {
-  test("a long number is read whole and the boxes keep every character", async () => {
-    const page = await open();
-    await page.click("#" + defaultButton);
-    const short = await values(page);
-    const long = "0.0003" + "0".repeat(100000);
-    await page.fill("#eS", long);
-    await page.click("#" + defaultButton);
-    const got = await values(page);
-    assert.equal(got.eS.length, long.length);
-    assert.equal(got.eEd, short.eEd);
-    assert.equal(got.eE0, short.eE0);
-    await page.context().close();
-  });
+  // Long texts reach the core whole: one of 104,006 characters that is a
+  // number gives the short text's results, and one whose fraction is too
+  // long is refused in the error box; the box keeps every character.
+  const longTexts = [
+    ["a long number is read whole", "0".repeat(100000) + "0.0003" + "0".repeat(4000), null],
+    ["a number with a fraction too long is refused whole", "0.0003" + "0".repeat(100000),
+     "'0.0003" + "0".repeat(1016) + "."],
+  ];
+  for (const [what, long, message] of longTexts) {
+    test(what + " and the box keeps every character", async () => {
+      const page = await open();
+      await page.click("#" + defaultButton);
+      const short = await values(page);
+      await page.fill("#eS", long);
+      await page.click("#" + defaultButton);
+      const got = await values(page);
+      assert.equal(got.eS.length, long.length);
+      assert.equal(await boxOpen(page), message !== null);
+      if (message === null) {
+        assert.equal(got.eEd, short.eEd);
+        assert.equal(got.eE0, short.eE0);
+      } else {
+        assert.equal(await boxText(page), message);
+      }
+      await page.context().close();
+    });
+  }
 
   test("a box the program writes is shown from its first character", async () => {
     const page = await open();
@@ -215,19 +438,24 @@ describe("texts", () => {
     await page.context().close();
   });
 
-  // A NUL, which only a script can put into a box (the table of user cases
-  // has the texts a user types or pastes).
-  test("a NUL in a box is reported in the error box and nothing is written", async () => {
-    const page = await open();
-    await setBox(page, "eM", "1\u00002");
-    await page.click("#" + defaultButton);
-    assert.equal(await boxOpen(page), true);
-    assert.equal(await boxText(page), "'1\u00002' is not a valid floating point value.");
-    assert.equal((await values(page)).eEd, "");
-    await page.keyboard.press("Enter");
-    assert.equal(await boxOpen(page), false);
-    await page.context().close();
-  });
+  // Bad texts that only a script can put into a box (the table of user cases
+  // has the texts a user types or pastes), and the message each gives.
+  const bad = [
+    ["a NUL", "1\u00002", "'1\u00002' is not a valid floating point value."],
+  ];
+  for (const [what, text, message] of bad) {
+    test(what + " is reported in the error box and nothing is written", async () => {
+      const page = await open();
+      await setBox(page, "eM", text);
+      await page.click("#" + defaultButton);
+      assert.equal(await boxOpen(page), true);
+      assert.equal(await boxText(page), message);
+      assert.equal((await values(page)).eEd, "");
+      await page.keyboard.press("Enter");
+      assert.equal(await boxOpen(page), false);
+      await page.context().close();
+    });
+  }
 
   test("pasted megabytes and invalid characters give an error box, not a script error", async () => {
     const page = await open();
@@ -257,6 +485,39 @@ describe("texts", () => {
     assert.equal(await boxText(page), "'" + text + "' is not a valid floating point value.");
     await page.context().close();
   });
+});
+
+describe("a drop", () => {
+  // A text dragged from elsewhere onto a box goes in by the paste rule, at
+  // the character where it is dropped (here past the end of the box's text,
+  // or at its start).
+  const cases = [
+    ["LF", "ef", "5\n6", "end", "15"],
+    ["CR LF", "eN", "12\r\n34", "start", "12500"],
+    ["a leading LF", "ef", "\n5", "end", "1"],
+    ["a byte-order mark", "ef", "\uFEFF5", "start", "\uFEFF51"],
+  ];
+  for (const [what, box, text, where, kept] of cases) {
+    test(what + " leaves " + JSON.stringify(kept), async () => {
+      const page = await open();
+      await page.evaluate(
+        ([id, text, where]) => {
+          const input = document.getElementById(id);
+          const r = input.getBoundingClientRect();
+          const data = new DataTransfer();
+          data.setData("text/plain", text);
+          input.dispatchEvent(new DragEvent("drop", {
+            dataTransfer: data, bubbles: true, cancelable: true, clientY: r.top + r.height / 2,
+            clientX: where === "end" ? r.right - 3 : r.left + 1,
+          }));
+        },
+        [box, text, where]
+      );
+      assert.equal((await values(page))[box], kept);
+      assert.equal(await focused(page), box);
+      await page.context().close();
+    });
+  }
 });
 
 describe("the error box", () => {
@@ -295,13 +556,19 @@ describe("the error box", () => {
       return String(getSelection());
     });
     assert.equal(selected, "'x' is not a valid floating point value.");
-    // With nothing selected, Ctrl+C copies the caption and the message.
+    // With nothing selected, Ctrl+C copies the box as the desktop editions
+    // do: caption, message and button between lines of dashes.
     await page.evaluate(() => {
       getSelection().removeAllRanges();
       window.addEventListener("copy", (e) => (window.copied = e.clipboardData.getData("text/plain")));
     });
     await page.keyboard.press("Control+C");
-    assert.equal(await page.evaluate(() => window.copied), "korvalt\n'x' is not a valid floating point value.");
+    const dashes = "-".repeat(27) + "\n";
+    assert.equal(
+      await page.evaluate(() => window.copied),
+      dashes + "korvalt\n" + dashes + "'x' is not a valid floating point value.\n" + dashes +
+        "OK   \n" + dashes
+    );
     await page.context().close();
   });
 
@@ -316,6 +583,125 @@ describe("the error box", () => {
     await page.keyboard.press("Enter");
     assert.equal(await boxOpen(page), false);
     assert.equal(scriptErrors.length, before, "no script error reaches the browser");
+    await page.context().close();
+  });
+});
+
+// A static server of the page on 127.0.0.1 that sends the given headers.
+async function serve(headers = {}) {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8", ...headers });
+    fs.createReadStream(pagePath).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/korvalt.html` };
+}
+
+describe("a core that cannot start", () => {
+  const formUsable = (page) => page.evaluate(() => !document.getElementById("window").inert);
+  const fallbackShown = (page) =>
+    page.evaluate(() => document.getElementById("noScript").checkVisibility());
+
+  // Where the script runs but the core does not, the Application Error box
+  // says so in English, and the form cannot be used.
+  const refused = [
+    ["no WebAssembly", { initScript: () => delete window.WebAssembly }, /WebAssembly/],
+    ["a security policy without 'wasm-unsafe-eval'",
+     { headers: { "content-security-policy": "script-src 'unsafe-inline'" } }, /WebAssembly/],
+  ];
+  for (const [what, how, reason] of refused) {
+    test("with " + what + " the Application Error box says why", async () => {
+      let page;
+      if (how.headers) {
+        const { server, url } = await serve(how.headers);
+        after(() => server.close());
+        const context = await browser.newContext();
+        page = await context.newPage();
+        await page.goto(url);
+      } else {
+        page = await open({ ready: false, initScript: how.initScript });
+      }
+      await page.waitForSelector("#errorBox[open]");
+      assert.equal(await boxCaption(page), "Application Error");
+      const text = await boxText(page);
+      assert.ok(text.startsWith("The calculator cannot start in this browser.\n"), text);
+      assert.match(text, reason);
+      assert.equal(await page.getAttribute("#errorCaption", "lang"), "en");
+      assert.equal(await formUsable(page), false);
+      assert.equal(await fallbackShown(page), false, "the box, not the fallback, says it");
+      await page.keyboard.press("Enter");
+      assert.equal(await boxOpen(page), false);
+      await page.context().close();
+    });
+  }
+
+  // Where no script runs at all (scripts off, a page saved as MHTML, a
+  // policy that refuses inline scripts), the markup says so.
+  test("with scripts off the page says that it needs them", async () => {
+    const page = await open({ ready: false, javaScriptEnabled: false });
+    assert.equal(await fallbackShown(page), true);
+    assert.match(await page.textContent("#noScript"), /^Application Error.*JavaScript and WebAssembly/);
+    assert.equal(await page.getAttribute("#noScript", "lang"), "en");
+    await page.context().close();
+  });
+
+  test("with inline scripts refused the page says that it needs them", async () => {
+    const { server, url } = await serve({ "content-security-policy": "script-src 'none'" });
+    after(() => server.close());
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    assert.equal(await fallbackShown(page), true);
+    await context.close();
+  });
+
+  test("a started page shows no fallback", async () => {
+    const page = await open();
+    assert.equal(await fallbackShown(page), false);
+    assert.equal(await formUsable(page), true);
+    await page.context().close();
+  });
+
+  test("a failed call into the script at start is reported, and the form is left unusable",
+       async () => {
+    // The core makes the title with the browser's lower case of each
+    // character after the first; that of "е" is made to fail.
+    const page = await open({
+      fileName: "Генератор.html",
+      ready: false,
+      initScript: () => {
+        const lower = String.prototype.toLowerCase;
+        String.prototype.toLowerCase = function () {
+          if (String(this) === "е") throw new TypeError("refused");
+          return lower.call(this);
+        };
+      },
+    });
+    await page.waitForSelector("#errorBox[open]");
+    assert.equal(await boxCaption(page), "Application Error");
+    assert.match(await boxText(page), /^Exception TypeError in module Генератор\.html at 00000000\.\n?$/);
+    assert.equal(await formUsable(page), false);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
+    await page.context().close();
+  });
+});
+
+describe("languages", () => {
+  // The page is Russian; the error texts and the box's button are English.
+  test("the error box's texts are marked English inside the Russian page", async () => {
+    const page = await open();
+    const langOf = (selector) =>
+      page.evaluate((s) => document.querySelector(s).closest("[lang]").lang, selector);
+    assert.equal(await langOf("#eM"), "ru");
+    await setBox(page, "eM", "x");
+    await page.click("#" + defaultButton);
+    assert.equal(await langOf("#errorText"), "en");
+    assert.equal(await langOf("#errorOk"), "en");
+    await page.keyboard.press("Enter");
+    await page.evaluate(() => document.getElementById("eM").remove());
+    await page.click("#" + defaultButton);
+    assert.equal(await boxCaption(page), "Application Error");
+    assert.equal(await langOf("#errorCaption"), "en");
     await page.context().close();
   });
 });
@@ -365,6 +751,49 @@ async function accessibleNode(page, selector) {
   }
 }
 
+// axe-core's report of the page as it stands: each violation's rule, what it
+// says, and where.
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
+  return violations.map((v) => v.id + " (" + v.impact + "): " + v.help + " at " +
+                            v.nodes.map((n) => n.target.join(" ")).join(", "));
+}
+
+describe("axe-core", () => {
+  // The page in each of its states, on a desktop's screen and on a phone's.
+  const states = [
+    ["idle", async () => {}],
+    ["after a Calculate", async (page) => page.click("#" + defaultButton)],
+    ["with the error box open", async (page) => {
+      await setBox(page, "eS", "x");
+      await page.click("#" + defaultButton);
+    }],
+    ["with the Application Error box open", async (page) => {
+      await page.evaluate(() => document.getElementById("eM").remove());
+      await page.click("#" + defaultButton);
+    }],
+  ];
+  for (const viewport of [{ width: 1024, height: 768 }, { width: 360, height: 740 }]) {
+    for (const [state, reach] of states) {
+      test("no violation " + state + " at " + viewport.width + " px", async () => {
+        const page = await open({ viewport, touch: viewport.width < table.width });
+        await reach(page);
+        assert.deepEqual(await axeViolations(page), []);
+        await page.context().close();
+      });
+    }
+  }
+
+  test("no violation where the core cannot start", async () => {
+    const page = await open({ ready: false, initScript: () => delete window.WebAssembly });
+    await page.waitForSelector("#errorBox[open]");
+    assert.deepEqual(await axeViolations(page), []);
+    await page.context().close();
+  });
+});
+
 describe("accessibility", () => {
   // Chromium's accessibility tree through the DevTools protocol: each
   // control's role and name.
@@ -377,6 +806,14 @@ describe("accessibility", () => {
       assert.equal(node.role.value, roleOf[c.kind], c.name + " role");
       assert.equal(node.name.value, c.accessibleName, c.name + " name");
     }
+    await page.context().close();
+  });
+
+  test("the main landmark is named by the window's caption", async () => {
+    const page = await open();
+    const node = await accessibleNode(page, "#window");
+    assert.equal(node.role.value, "main");
+    assert.equal(node.name.value, table.caption);
     await page.context().close();
   });
 

@@ -63,8 +63,8 @@ function caseText(text) {
       bytes.push(...utf8.encode(m[2].repeat(Number(m[1]))));
     } else if ((m = /^\\x([0-9a-fA-F]{2})/.exec(rest))) {
       bytes.push(parseInt(m[1], 16));
-    } else if ((m = /^\\([nr\\])/.exec(rest))) {
-      bytes.push({ n: 10, r: 13, "\\": 92 }[m[1]]);
+    } else if ((m = /^\\([nrt\\])/.exec(rest))) {
+      bytes.push({ n: 10, r: 13, t: 9, "\\": 92 }[m[1]]);
     } else {
       m = [String.fromCodePoint(rest.codePointAt(0))];
       bytes.push(...utf8.encode(m[0]));
@@ -112,7 +112,8 @@ after(async () => {
 
 // --- the steps ---------------------------------------------------------------------------
 
-const keyNames = { Return: "Enter", BackSpace: "Backspace", ctrl: "Control", shift: "Shift", alt: "Alt" };
+const keyNames = { Return: "Enter", BackSpace: "Backspace", Right: "ArrowRight", Left: "ArrowLeft",
+                   ctrl: "Control", shift: "Shift", alt: "Alt" };
 // The editing commands a key stands for in a browser whose own shortcuts a
 // headless run does not have.
 const commandOf = { "Control+c": "copy", "Control+v": "paste" };
@@ -269,6 +270,14 @@ async function runCase(steps) {
   }
 }
 
+// The table's order is the window's, as the layout table has it.
+if (process.env.KORVALT_LAYOUT) {
+  test("the table's tab order is the layout table's", () => {
+    const layout = JSON.parse(fs.readFileSync(process.env.KORVALT_LAYOUT, "utf8"));
+    assert.deepEqual(order, layout.tabOrder);
+  });
+}
+
 const only = process.env.KORVALT_CASES ? new RegExp(process.env.KORVALT_CASES) : null;
 for (const c of cases) {
   if (only && !only.test(c.name)) continue;
@@ -281,6 +290,7 @@ for (const c of cases) {
     let error = null;
     await runCase(c.steps).catch((e) => (error = e));
     if (error === null) throw new Error("passes now; remove its mark '" + c.fails + "'");
-    t.todo("fails as marked: " + c.fails + " (" + String(error.message).split("\n")[0] + ")");
+    const got = error.actual === undefined ? "" : ": " + JSON.stringify(error.actual).slice(0, 300);
+    t.todo("fails as marked: " + c.fails + " (" + String(error.message).split("\n")[0] + got + ")");
   });
 }

@@ -141,6 +141,25 @@ TEST_F(MainWindow, TabWalkFollowsTheTable) {
   }
 }
 
+// A screen reader names an edit box after the label right before it in the
+// window's z-order (the creation order): each box comes right after the
+// label that names it, and the status box, which no label names, after no
+// label at all. The Tab walk above does not change with it.
+TEST_F(MainWindow, EachEditBoxComesRightAfterTheLabelThatNamesIt) {
+  for (const ControlRow& row : DesignLayout().controls) {
+    if (row.kind != ControlKind::Edit) continue;
+    HWND before = GetWindow(window_.ControlHandle(row.id), GW_HWNDPREV);
+    ASSERT_NE(before, nullptr) << row.name;
+    if (row.caption) {
+      EXPECT_EQ(before, window_.ControlHandle(*row.caption)) << row.name;
+    } else {
+      wchar_t className[32] = {};
+      GetClassNameW(before, className, 32);
+      EXPECT_NE(lstrcmpiW(className, L"STATIC"), 0) << row.name << " follows a label";
+    }
+  }
+}
+
 // Every box takes a text longer than the system's default limit (30,000
 // characters under Wine, 32,767 on Windows), as a paste inserts it.
 TEST_F(MainWindow, EditBoxesTakeTextsLongerThanTheDefaultLimit) {

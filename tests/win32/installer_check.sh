@@ -54,6 +54,13 @@ start_menu=$(user_dir APPDATA)/Microsoft/Windows/Start\ Menu/Programs
 cmp -s "$programs/korvalt.exe" "$(dirname "$setup")/korvalt.exe" || fail "the installed program differs"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalt'
 wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry under HKCU"
+# Apps & features shows the size of the installed folder, in KiB.
+estimated=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' |
+            sed -n 's/.*REG_DWORD[[:space:]]*0x\([0-9a-fA-F]*\).*/\1/p' || true)
+[ -n "$estimated" ] || fail "the uninstall entry has no EstimatedSize"
+installed_kib=$(( $(cat "$programs"/* | wc -c) / 1024 ))
+[ $((16#$estimated)) -ge $((installed_kib - 1)) ] && [ $((16#$estimated)) -le $((installed_kib + 1)) ] ||
+  fail "EstimatedSize is $((16#$estimated)) KiB, the installed folder $installed_kib KiB"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalt' >/dev/null 2>&1 &&
   fail "an uninstall entry under HKLM: the installer should not need administrator rights"
 
@@ -111,4 +118,9 @@ for _ in $(seq 100); do [ -e "$programs/korvalt.exe" ] || break; sleep 0.1; done
 [ ! -e "$programs/korvalt.exe" ] || fail "the uninstaller left korvalt.exe"
 [ ! -e "$start_menu/Korvalt.lnk" ] || fail "the uninstaller left the Start-menu entry"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left the uninstall entry"
+# Its copy in the temporary folder goes too, a moment after it has ended.
+temp=$(user_dir TEMP)
+copies() { find "$temp" -maxdepth 1 -name '~nsu*.tmp' 2>/dev/null; }
+for _ in $(seq 150); do [ -z "$(copies)" ] && break; sleep 0.1; done
+[ -z "$(copies)" ] || fail "the uninstaller left its copy: $(find "$temp" -path '*~nsu*' | tr '\n' ' ')"
 echo "installer: all checks passed"

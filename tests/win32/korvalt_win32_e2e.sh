@@ -69,11 +69,12 @@ fi
 main_title="Korvalt V1.0"
 
 # launch LOCALE PROGRAM: runs the program (wine runs it in the process it
-# starts). Wine's message boxes trace their text to standard error.
+# starts). Wine's message boxes trace their text to standard error, with
+# the channels in $more_trace (",+loaddll", say) beside them.
 launch() {
   : >"$work/stderr"
   boxes_seen=0
-  LC_ALL=$1 WINEDEBUG=-all,trace+msgbox wine "$2" 2>"$work/stderr" &
+  LC_ALL=$1 WINEDEBUG="-all,trace+msgbox${more_trace:-}" wine "$2" 2>"$work/stderr" &
   program=$!
   pids+=("$program")
 }
@@ -109,8 +110,8 @@ traced_box() {
 }
 
 # unmarked TEXT: the traced text without the invisible directional controls
-# the box adds around typed text (LRM, FSI, PDI).
-unmarked() { sed 's/\\200e//g; s/\\2068//g; s/\\2069//g' <<<"$1"; }
+# the box adds to typed text (LRM before it, PDF or PDI after it).
+unmarked() { sed 's/\\200e//g; s/\\202c//g; s/\\2069//g' <<<"$1"; }
 
 # expect_box WHAT CAPTION TEXT: the error box is up with this caption and
 # text; OK (Enter) closes it and the main window is active again.
@@ -185,15 +186,16 @@ expect_exit "Alt+F4 at the long path"
 # --- the box's text and its place on the screen ----------------------------------------------
 start C.UTF-8
 key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
-# The typed text cannot reorder the message: it goes to the box isolated
-# (FSI ... PDI), in a paragraph that a left-to-right mark begins.
+# The typed text cannot reorder the message: the override it leaves open is
+# ended right after it (PDF), in a paragraph that a left-to-right mark
+# begins; no isolate (FSI ... PDI), which Wine would draw as two gaps.
 put_clipboard '\xe2\x80\xae12abc'
 key ctrl+v Return
 expect_box "the box of a typed right-to-left override" "$title" \
   "'\\202e12abc' is not a valid floating point value."
 got=$(traced_box "$boxes_seen")
-[ "$got" = "\\200e'\\2068\\202e12abc\\2069' is not a valid floating point value." ] ||
-  fail "the override is not isolated in a left-to-right paragraph: '$got'"
+[ "$got" = "\\200e'\\202e12abc\\202c' is not a valid floating point value." ] ||
+  fail "the override is not ended in a left-to-right paragraph: '$got'"
 
 # A message of 1,023 characters is broken into lines that the screen holds:
 # the whole box, its OK button included, lies on it (it was 6,206 pixels
@@ -255,17 +257,54 @@ if [ -n "$failing" ]; then
   expect_exit "the Application Error box" 1
 fi
 
-# --- a DLL planted in the program's folder --------------------------------------------------
-# Wine told to prefer a native version.dll, which its USER32 imports: the
-# copy beside the program must not be loaded, the system's must.
-if [ -n "$planted" ]; then
-  mkdir "$work/planted"
-  cp "$exe" "$work/planted/korvalt.exe"
-  cp "$planted" "$work/planted/version.dll"
-  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;version=n,b" start C.UTF-8 "$work/planted/korvalt.exe"
+# --- DLLs planted in the program's folder -------------------------------------------------
+# Every DLL the process loads, as Wine's loader traces it for one run that
+# pastes a right-to-left text and shows it in an error box (laid out by the
+# system's bidirectional rules), then closes, is planted beside a copy
+# of the program, with Wine told to prefer a native version of each: none
+# of the copies may be loaded, the system's must. Left out: the DLLs loaded
+# before the program's first line, as the imports of the program itself
+# (KERNEL32, msvcrt) and theirs, which on Windows are KnownDLLs and are
+# never looked up in the program's folder.
+# exercise PROGRAM: that run, of the program started at PROGRAM.
+exercise() {
+  key Tab Tab Tab
+  put_clipboard '\xe2\x80\xae12abc'
+  key ctrl+v Return
+  expect_box "the box in the folder $(basename "$(dirname "$1")")" "korvalt" \
+    "'\\202e12abc' is not a valid floating point value."
   key alt+F4
-  expect_exit "Alt+F4 with a planted version.dll"
-  [ ! -e "$work/planted/version.dll.loaded" ] || fail "the program loaded the planted version.dll"
+  expect_exit "Alt+F4 in $(dirname "$1")"
+}
+if [ -n "$planted" ]; then
+  mkdir "$work/clean" "$work/planted"
+  cp "$exe" "$work/clean/korvalt.exe"
+  more_trace=",+pid,+loaddll" start C.UTF-8 "$work/clean/korvalt.exe"
+  exercise "$work/clean/korvalt.exe"
+  pid=$(grep -a 'loaddll:.* Loaded L".*\\\\clean\\\\korvalt\.exe"' "$work/stderr" | head -1 | cut -d: -f1)
+  [ -n "$pid" ] || fail "no trace of the program's loads"
+  loaded=$(grep -a "^$pid:.*loaddll:.* Loaded L\"" "$work/stderr" |
+    sed 's/^.* Loaded L"//; s/".*$//; s/^.*\\\\//' | tr '[:upper:]' '[:lower:]' | sort -u)
+  for want in user32.dll comctl32.dll imm32.dll uxtheme.dll ole32.dll msimg32.dll; do
+    grep -qxF "$want" <<<"$loaded" || fail "the trace lists no $want: $(echo $loaded)"
+  done
+  plant=$(grep -vxE 'korvalt\.exe|ntdll\.dll|kernel32\.dll|kernelbase\.dll|msvcrt\.dll|ucrtbase\.dll' \
+    <<<"$loaded")
+  echo "win32 e2e: the process loads $(echo $loaded); planted: $(echo $plant)"
+  cp "$exe" "$work/planted/korvalt.exe"
+  overrides=
+  for dll in $plant; do
+    cp "$planted" "$work/planted/$dll"
+    overrides+="${overrides:+,}${dll%.dll}"
+  done
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$overrides=n,b" more_trace=",+loaddll" \
+    start C.UTF-8 "$work/planted/korvalt.exe"
+  exercise "$work/planted/korvalt.exe"
+  for dll in $plant; do
+    [ ! -e "$work/planted/$dll.loaded" ] || fail "the program loaded the planted $dll"
+  done
+  took=$(grep -a 'loaddll:.* Loaded L".*\\\\planted\\\\' "$work/stderr" | grep -v 'korvalt\.exe' || true)
+  [ -z "$took" ] || fail "the program loaded from its folder: $took"
 fi
 
 echo "win32 e2e: all checks passed"

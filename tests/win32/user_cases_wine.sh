@@ -101,15 +101,16 @@ edition_box_wait() {
 }
 
 # Windows text ends its lines in CR LF.
-edition_box_copy() { copy ctrl+c | tr -d '\r'; }
+edition_box_copy() { copy_exact ctrl+c | tr -d '\r'; }
 
 # The text of the latest box as Wine's trace quotes it (a line feed as \n,
-# another character outside ASCII as \ and four hex digits), without the
-# invisible directional marks the box adds around typed text (LRM, FSI,
-# PDI), as UTF-8.
+# another character outside ASCII as \ and four hex digits, a pair of them
+# beyond 16 bits), without the invisible directional marks the box adds
+# (a left-to-right mark before, PDF or PDI after the typed text), as UTF-8.
 edition_box_message() {
   grep 'MSGBOX_OnInit' "$work/stderr" | sed -n "${boxes_seen}p" | sed 's/^.*MSGBOX_OnInit L"//; s/"$//' |
-    perl -CO -ne 'chomp; s/\\(200e|2068|2069)//g;
+    perl -CO -ne 'chomp; s/\\(200e|202c|2069)//g;
+      s/\\(d[89ab][0-9a-f]{2})\\(d[c-f][0-9a-f]{2})/chr(0x10000 + ((hex($1) - 0xd800) << 10) + hex($2) - 0xdc00)/ge;
       s/\\([0-9a-f]{4}|x[0-9a-f]{2}|.)/length $1 == 4 ? chr hex $1 : $1 =~ m{^x} ? chr hex substr $1, 1
         : $1 eq "n" ? "\n" : $1 eq "r" ? "\r" : $1 eq "t" ? "\t" : $1/ge; print'
 }

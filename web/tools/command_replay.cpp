@@ -7,7 +7,10 @@
 //
 // A case is one line: the decimal separator, then the five parameter texts
 // in the order of kParameters, separated by tabs. Its result line is
-// "Ed<TAB>E0<TAB>status", or "<error class><TAB><message>". With REPEAT,
+// "Ed<TAB>E0<TAB>status"; for an error, what the user gets for it
+// (ClassifyEscapedError): "<error class><TAB><the error box's text>", or
+// "Application Error<TAB><class>", or the class alone for an error that
+// shows nothing. With REPEAT,
 // every case is run REPEAT times more and the mean time of one Calculate is
 // written to standard error as "ns_per_calculate <number>".
 #include <array>
@@ -20,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors.hpp"
+#include "core/escaped_error.hpp"
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
 
@@ -73,8 +76,13 @@ std::string Run(const Case& c) {
   TextsView view(c);
   try {
     korvalt::RunCalculate(view);
-  } catch (const korvalt::Exception& e) {
-    return std::string(e.ClassName()) + '\t' + e.Message();
+  } catch (...) {
+    const korvalt::EscapedError shown = korvalt::ClassifyEscapedError(std::current_exception(), {});
+    switch (shown.shown) {
+      case korvalt::ErrorShown::kNothing: return shown.className;
+      case korvalt::ErrorShown::kErrorBox: return shown.className + '\t' + shown.text;
+      case korvalt::ErrorShown::kApplicationError: return shown.caption + '\t' + shown.className;
+    }
   }
   return view.Result();
 }

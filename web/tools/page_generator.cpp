@@ -4,12 +4,14 @@
 // accessible name; the style, the behaviour script and the font are taken
 // from files and put inline, so that the page is one self-contained file.
 //
-//   korvalt_page_generator TEMPLATE STYLE SCRIPT FONT OUTPUT
+//   korvalt_page_generator TEMPLATE STYLE NARROW_STYLE SCRIPT FONT OUTPUT
 //   korvalt_page_generator --texts OUTPUT   (every text the window shows, for
 //                                            cutting the font to its glyphs)
 //   korvalt_page_generator --table OUTPUT   (the table as JSON, each place in
 //                                            the window's coordinates, for the
 //                                            page's tests)
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,7 +21,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/fatal_report.hpp"
 #include "ui/layout.hpp"
 #include "ui/pixel_art.hpp"
 
@@ -159,11 +163,112 @@ std::string PlacementStyle(const korvalt::WindowLayout& layout) {
   return css.str();
 }
 
-std::string TabIndexAttribute(const ControlRow& c) {
-  // HTML visits positive tab indices first, in their order; the script wraps
-  // the cycle itself.
-  return c.tabIndex == korvalt::kNoTabStop ? std::string()
-                                           : " tabindex=\"" + std::to_string(c.tabIndex + 1) + "\"";
+// The heading: the leading centred lines of the heading's colour (the
+// credit line below them has a colour of its own).
+bool IsHeadingLine(const ControlRow& c) {
+  const ControlRow& first = korvalt::DesignLayout().controls.front();
+  if (c.kind != ControlKind::CentredLabel || c.colour != first.colour) return false;
+  for (const ControlRow& before : korvalt::DesignLayout().controls) {
+    if (&before == &c) return true;
+    if (before.kind != ControlKind::CentredLabel || before.colour != first.colour) return false;
+  }
+  return false;
+}
+
+// The window's controls, the heading counted as one, in the order one
+// column shows them: first what spans the window (the heading, the credit
+// line) top to bottom, then the left column top to bottom, then the right
+// one. Controls of a column on the same line stay one row.
+struct FlowItem {
+  std::string selector;
+  korvalt::ControlRect rect;
+};
+std::vector<std::vector<FlowItem>> FlowRows(const korvalt::WindowLayout& layout) {
+  std::vector<FlowItem> items;
+  bool heading = false;
+  for (const ControlRow& c : layout.controls) {
+    if (c.parent != Parent::Window) continue;
+    if (IsHeadingLine(c)) {
+      if (!heading) items.push_back({"#heading", c.rect});
+      heading = true;
+      continue;
+    }
+    std::string selector = "#";
+    selector += c.name;
+    items.push_back({selector, c.rect});
+  }
+  const int width = layout.clientWidth;
+  auto spans = [&](const FlowItem& i) { return 4 * i.rect.width >= 3 * width; };
+  auto column = [&](const FlowItem& i) { return spans(i) ? 0 : 2 * i.rect.left < width ? 1 : 2; };
+  std::stable_sort(items.begin(), items.end(), [&](const FlowItem& a, const FlowItem& b) {
+    if (column(a) != column(b)) return column(a) < column(b);
+    if (a.rect.top != b.rect.top) return a.rect.top < b.rect.top;
+    return a.rect.left < b.rect.left;
+  });
+  std::vector<std::vector<FlowItem>> rows;
+  for (const FlowItem& i : items) {
+    if (rows.empty() || column(rows.back().front()) != column(i) ||
+        rows.back().front().rect.top != i.rect.top)
+      rows.emplace_back();
+    rows.back().push_back(i);
+  }
+  return rows;
+}
+
+// Every rule of a style sheet of plain rules (no nested blocks), each of its
+// selectors prefixed.
+std::string Prefixed(std::string_view css, std::string_view prefix) {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t open = css.find('{', at);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = css.find('}', open);
+    if (close == std::string_view::npos) throw std::runtime_error("a rule without its end");
+    std::string_view selectors = css.substr(at, open - at);
+    // A comment before a rule is left out.
+    while (selectors.find("*/") != std::string_view::npos)
+      selectors.remove_prefix(selectors.find("*/") + 2);
+    const char* separator = "";
+    std::size_t from = 0;
+    while (from <= selectors.size()) {
+      std::size_t comma = selectors.find(',', from);
+      if (comma == std::string_view::npos) comma = selectors.size();
+      std::string_view one = selectors.substr(from, comma - from);
+      while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front())))
+        one.remove_prefix(1);
+      out += separator;
+      out += prefix;
+      out += one;
+      separator = ",";
+      from = comma + 1;
+    }
+    out += css.substr(open, close - open + 1);
+    out += '\n';
+    at = close + 1;
+  }
+  return out;
+}
+
+// The one-column layout: the look of page-narrow.css, and each control's
+// place in the column from the table, for a screen narrower than the window
+// and, under html.flow, for text that does not fit the window's places.
+std::string FlowStyle(const korvalt::WindowLayout& layout, std::string_view look) {
+  const auto rows = FlowRows(layout);
+  std::size_t columns = 1;
+  for (const auto& row : rows) columns = std::max(columns, row.size());
+  std::ostringstream css;
+  css << look << "#window{grid-template-columns:repeat(" << columns << ",minmax(0,1fr))}\n";
+  int order = 0;
+  for (const auto& row : rows) {
+    const std::size_t span = columns % row.size() == 0 ? columns / row.size() : columns;
+    for (const FlowItem& i : row)
+      css << "#window " << i.selector << "{order:" << order++ << ";grid-column:span " << span
+          << "}\n";
+  }
+  const std::string rules = css.str();
+  return "@media (width < " + std::to_string(layout.clientWidth) + "px){\n" + rules + "}\n" +
+         Prefixed(rules, "html.flow ");
 }
 
 std::string ControlElement(const ControlRow& c, const std::string& children) {
@@ -191,37 +296,78 @@ std::string ControlElement(const ControlRow& c, const std::string& children) {
       std::string named;
       if (!c.caption && *korvalt::AccessibleNameOf(c.id) != '\0')
         named = " aria-label=\"" + accessible + "\"";
-      return "<input id=\"" + id + "\" class=\"edit\" type=\"text\" value=\"" + text + "\"" +
-             TabIndexAttribute(c) + named +
-             " spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\">";
+      // A phone offers its number keyboard, which has the separator keys,
+      // for every box but the status line.
+      const char* mode =
+          c.id == korvalt::BoxOf(korvalt::OutputBox::Ready) ? "" : " inputmode=\"decimal\"";
+      return "<input id=\"" + id + "\" class=\"edit\" type=\"text\"" + mode + " value=\"" + text +
+             "\"" + named + " spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\">";
     }
     case ControlKind::Button:
     case ControlKind::GlyphButton: {
       const std::string glyph = c.kind == ControlKind::GlyphButton ? GlyphSvg() : "";
       const std::string defaultMark = c.defaultButton ? " default" : "";
-      return "<button id=\"" + id + "\" class=\"button" + defaultMark + "\" type=\"button\"" +
-             TabIndexAttribute(c) + ">" + glyph + "<span>" + text + "</span></button>";
+      return "<button id=\"" + id + "\" class=\"button" + defaultMark + "\" type=\"button\">" +
+             glyph + "<span>" + text + "</span></button>";
     }
   }
   return {};
 }
 
-// The controls in the table's order; those inside a group within its element.
+// The labels that name no box (the heading and the credit line) first, then
+// the controls in tab order, each group with its boxes, each box after its
+// caption: the document order is the focus order, so the browser needs no
+// tab indices, and a reader meets each box's name before the box.
 std::string WindowMarkup() {
   const korvalt::WindowLayout& layout = korvalt::DesignLayout();
   std::string markup;
+  bool headingOpen = false;
   for (const ControlRow& c : layout.controls) {
-    if (c.parent != Parent::Window) continue;
-    std::string children;
-    if (c.kind == ControlKind::GroupBox) {
-      for (const ControlRow& inner : layout.controls) {
-        if (GroupOf(inner.parent) == c.id) children += ControlElement(inner, {});
-      }
-    }
-    markup += ControlElement(c, children) + "\n";
+    if (c.parent != Parent::Window || !korvalt::IsLabel(c.kind)) continue;
+    const bool heading = IsHeadingLine(c);
+    if (heading && !headingOpen) markup += "<h1 id=\"heading\">";
+    if (!heading && headingOpen) markup += "</h1>\n";
+    headingOpen = heading;
+    markup += ControlElement(c, {});
+    if (!heading) markup += "\n";
   }
+  if (headingOpen) markup += "</h1>\n";
+  auto boxWithCaption = [&](const ControlRow& box) {
+    std::string out;
+    if (box.caption) out += ControlElement(layout[*box.caption], {});
+    return out + ControlElement(box, {});
+  };
+  // The tab stops of one group are consecutive in the tab order.
+  std::optional<Control> openGroup;
+  std::string children;
+  auto closeGroup = [&] {
+    if (openGroup) markup += ControlElement(layout[*openGroup], children) + "\n";
+    openGroup.reset();
+    children.clear();
+  };
+  for (const Control id : korvalt::TabOrder()) {
+    const ControlRow& c = layout[id];
+    const std::optional<Control> group = GroupOf(c.parent);
+    if (group != openGroup) closeGroup();
+    openGroup = group;
+    if (group)
+      children += boxWithCaption(c);
+    else
+      markup += boxWithCaption(c) + "\n";
+  }
+  closeGroup();
   return markup;
 }
+
+// What the page says when its core cannot run: with a script, above the
+// browser's reason in the Application Error box; with none, in the markup.
+constexpr const char* kCannotStart = "The calculator cannot start in this browser.";
+constexpr const char* kNoScript =
+    "The calculator cannot start in this browser: it needs JavaScript and WebAssembly, and no "
+    "script runs on this page.";
+
+// The width of a group's frame line and of the light line beside it.
+constexpr int kGroupFrameWidth = 2;
 
 // What the script needs of the table: the tab cycle, the default button,
 // each command's button, the boxes' captions for announcing results.
@@ -241,15 +387,32 @@ std::string LayoutData() {
     const Control c = korvalt::BoxOf(box);
     js << '[' << JsString(Name(c)) << ',' << JsString(korvalt::AccessibleNameOf(c)) << "],";
   }
-  js << "],width:" << korvalt::DesignLayout().clientWidth
+  // Each caption's room: from its left edge to its parent's inner edge (a
+  // group's frame is kept clear by the frame's own width on either side),
+  // one line high.
+  js << "],captions:[";
+  const korvalt::WindowLayout& layout = korvalt::DesignLayout();
+  for (const ControlRow& c : layout.controls) {
+    if (!korvalt::IsSizedToText(c.kind)) continue;
+    const std::optional<Control> group = GroupOf(c.parent);
+    const int parentWidth = group ? layout[*group].rect.width : layout.clientWidth;
+    js << '[' << JsString(c.name) << ',' << parentWidth - c.rect.left - 2 * kGroupFrameWidth << ','
+       << c.rect.height << "],";
+  }
+  js << "],fatalCaption:" << JsString(korvalt::kFatalReportCaption)
+     << ",cannotStart:" << JsString(kCannotStart);
+  js << ",width:" << korvalt::DesignLayout().clientWidth
      << ",height:" << korvalt::DesignLayout().clientHeight << "};\n";
   return js.str();
 }
 
+// Every occurrence of mark replaced by with; the template must hold at least one.
 std::string Replaced(std::string text, std::string_view mark, const std::string& with) {
-  const auto at = text.find(mark);
+  auto at = text.find(mark);
   if (at == std::string::npos) throw std::runtime_error("the template lacks " + std::string(mark));
-  return text.replace(at, mark.size(), with);
+  for (; at != std::string::npos; at = text.find(mark, at + with.size()))
+    text.replace(at, mark.size(), with);
+  return text;
 }
 
 const char* KindName(ControlKind k) {
@@ -298,7 +461,8 @@ std::string TableJson() {
 }
 
 std::string AllTexts() {
-  std::string texts = korvalt::kWindowCaption;
+  std::string texts = std::string(korvalt::kWindowCaption) + korvalt::kFatalReportCaption +
+                      kCannotStart + kNoScript;
   for (const ControlRow& c : korvalt::DesignLayout().controls) {
     texts += c.text;
     texts += korvalt::AccessibleNameOf(c.id);
@@ -318,19 +482,23 @@ int main(int argc, char** argv) {
       WriteFile(argv[2], TableJson());
       return 0;
     }
-    if (argc != 6) {
-      std::cerr << "usage: korvalt_page_generator TEMPLATE STYLE SCRIPT FONT OUTPUT\n"
+    if (argc != 7) {
+      std::cerr << "usage: korvalt_page_generator TEMPLATE STYLE NARROW_STYLE SCRIPT FONT OUTPUT\n"
                    "       korvalt_page_generator --texts OUTPUT\n"
                    "       korvalt_page_generator --table OUTPUT\n";
       return 2;
     }
     std::string page = ReadFile(argv[1]);
     page = Replaced(page, "@CAPTION@", Escaped(korvalt::kWindowCaption));
-    page = Replaced(page, "@FONT@", Base64(ReadFile(argv[4])));
-    page = Replaced(page, "@STYLE@", ReadFile(argv[2]) + PlacementStyle(korvalt::DesignLayout()));
+    page = Replaced(page, "@FONT@", Base64(ReadFile(argv[5])));
+    page = Replaced(page, "@STYLE@",
+                    ReadFile(argv[2]) + PlacementStyle(korvalt::DesignLayout()) +
+                        FlowStyle(korvalt::DesignLayout(), ReadFile(argv[3])));
     page = Replaced(page, "@WINDOW@", WindowMarkup());
-    page = Replaced(page, "@SCRIPT@", LayoutData() + ReadFile(argv[3]));
-    WriteFile(argv[5], page);
+    page = Replaced(page, "@FATAL_CAPTION@", Escaped(korvalt::kFatalReportCaption));
+    page = Replaced(page, "@NO_SCRIPT@", Escaped(kNoScript));
+    page = Replaced(page, "@SCRIPT@", LayoutData() + ReadFile(argv[4]));
+    WriteFile(argv[6], page);
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "korvalt_page_generator: " << e.what() << '\n';
