@@ -7,7 +7,8 @@
 #                 NAME the program file's name without extension ("" for
 #                 korvalt), PROGRAM "" or failing; sets program (its pid);
 #                 waits for the main window unless PROGRAM is failing.
-#   edition_box_wait CAPTION           waits for the error box so captioned.
+#   edition_box_wait CAPTION           waits for the error box so captioned,
+#                                      up to box_seconds.
 #   edition_box_message                prints the box's message as shown.
 #   edition_box_copy                   prints what Ctrl+C in the box copies,
 #                                      lines ended by LF.
@@ -69,6 +70,10 @@ go_to() {
 
 # rest_of LINE: what follows the first word of LINE and its space.
 rest_of() { if [[ $1 == *" "* ]]; then printf '%s' "${1#* }"; fi; }
+
+# How long a box may take to come. A case marked as failing (which mostly
+# fails by a box that never comes) waits less, lest it cost the run minutes.
+box_seconds=10
 
 # --- the steps ----------------------------------------------------------------------------
 box_caption=
@@ -242,6 +247,8 @@ cases_run() {
     # The log is a file, not a pipe: xclip, serving the clipboard, stays on
     # after the case with the output it was given open.
     local log="$work/case.log" rc=0
+    box_seconds=10
+    [ -z "$fails_reason" ] || box_seconds=3
     run_case "${steps[@]}" >"$log" 2>&1 || rc=$?
     if [ -n "$fails_reason" ]; then
       if [ "$rc" -eq 0 ]; then

@@ -70,7 +70,7 @@ edition_box_wait() {
       [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
   }
-  wait_for 10 "the box '$1'" box_is "$1"
+  wait_for "$box_seconds" "the box '$1'" box_is "$1"
 }
 
 edition_box_copy() { copy_exact ctrl+c; }

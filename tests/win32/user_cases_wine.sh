@@ -94,7 +94,7 @@ edition_box_wait() {
       [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
   }
-  wait_for 10 "the box '$1'" box_is "$1"
+  wait_for "$box_seconds" "the box '$1'" box_is "$1"
   boxes_seen=$((boxes_seen + 1))
   box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
   wait_for 5 "the trace of the box" box_traced
