@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 #include "app/accessible_error_box.hpp"
 #include "app/display.hpp"
@@ -157,8 +158,13 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
   RunGuarded([&] {
+    // The handling may delete the receiver (a deferred delete, a single-shot
+    // timer's object): a widget is followed through a guard, and nothing
+    // else is read of it afterwards.
+    const QPointer<QWidget> widget =
+        receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
     handled = QApplication::notify(receiver, event);
-    if (receiver->isWidgetType()) AnswerWindowManager(*static_cast<QWidget*>(receiver), *event);
+    if (widget != nullptr) AnswerWindowManager(*widget, *event);
   });
   return handled;
 }
