@@ -842,6 +842,34 @@ describe("a core that cannot start", () => {
   });
 });
 
+describe("an early click", () => {
+  // The core is made to start 300 ms late; a click on Calculate before then
+  // runs once it has.
+  test("a command clicked before the core is ready runs when it is", async () => {
+    const page = await open({
+      ready: false,
+      initScript: () => {
+        let module;
+        Object.defineProperty(window, "Module", {
+          configurable: true,
+          get: () => module,
+          set: (value) => {
+            const started = value.onRuntimeInitialized;
+            value.onRuntimeInitialized = () => setTimeout(started, 300);
+            module = value;
+          },
+        });
+      },
+    });
+    await page.click("#" + defaultButton);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined,
+                 "the click came first");
+    await page.waitForSelector("html[data-ready=true]");
+    assert.equal(await page.inputValue("#eEd"), "1.909");
+    await page.context().close();
+  });
+});
+
 describe("languages", () => {
   // The page is Russian; the error texts and the box's button are English.
   test("the error box's texts are marked English inside the Russian page", async () => {
