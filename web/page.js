@@ -136,18 +136,32 @@ const KorvaltPage = (() => {
     if (failed !== null) throw failed;
   }
 
-  // A box's text for the core in two steps, so that the core makes the room
-  // for it (and reports, as any failed allocation, when it cannot): the room
-  // it needs, then the copy.
-  let takenText = "";
-  function takeBoxText(name) {
-    takenText = boxText(name);
-    return utf8Room(takenText);
+  // The parameter boxes' texts for the core in two steps, so that the core
+  // makes the room for them (and reports, as any failed allocation, when it
+  // cannot): the room they need, then the copy, each text after the one
+  // before, with each one's length. The boxes' names come as one text, the
+  // same each time.
+  let takenTexts = [];
+  let boxNamesAt = -1;
+  let boxNames = [];
+  function takeBoxTexts(namesAt, namesLength) {
+    if (namesAt !== boxNamesAt) {
+      boxNames = fromUtf8(namesAt, namesLength).split(" ");
+      boxNamesAt = namesAt;
+    }
+    takenTexts = boxNames.map(boxText);
+    let room = 0;
+    for (const text of takenTexts) room += utf8Room(text);
+    return room;
   }
-  function copyTakenText(at, room) {
-    const written = intoUtf8(takenText, at, room);
-    takenText = "";
-    return written;
+  function copyTakenTexts(at, room, lengths) {
+    let written = 0;
+    for (let i = 0; i < takenTexts.length; ++i) {
+      const length = intoUtf8(takenTexts[i], at + written, room - written);
+      HEAPU32[(lengths >> 2) + i] = length;
+      written += length;
+    }
+    takenTexts = [];
   }
 
   function boxText(name) {
@@ -159,7 +173,9 @@ const KorvaltPage = (() => {
   function setBox(name, text) {
     const box = byId(name);
     box.value = text;
-    box.setSelectionRange(0, 0);
+    // A new text puts the caret at its end; the same one leaves the caret
+    // where the last write put it, and moving it costs more than the write.
+    if (box.selectionStart !== 0 || box.selectionEnd !== 0) box.setSelectionRange(0, 0);
     // A box without the focus shows its text from the start by itself; one
     // with the focus keeps its scroll, which costs a layout to reset.
     if (box === document.activeElement) box.scrollLeft = 0;
@@ -517,7 +533,7 @@ const KorvaltPage = (() => {
   }
 
   return {
-    fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,
+    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBox, lowerCase,
     showError, showFatal, runtimeInitialized: guarded(runtimeInitialized),
     cannotStart: guarded(cannotStart), bodyParsed: guarded(bodyParsed),
   };
