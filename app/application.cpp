@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 #include "app/accessible_error_box.hpp"
 #include "app/display.hpp"
@@ -19,6 +20,7 @@
 #include "core/throw_address.hpp"
 #include "ui/icon.hpp"
 #include "ui/window_process_setup.hpp"
+#include "ui/x11.hpp"
 
 namespace korvalt {
 
@@ -155,8 +157,41 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 
 bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
-  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  RunGuarded([&] {
+    // The event and its receiver may be gone once it is handled (a deferred
+    // delete): what the answer needs is taken first.
+    const QEvent::Type type = event->type();
+    const bool answered =
+        (type == QEvent::Show && !event->spontaneous()) || type == QEvent::WindowStateChange;
+    const QPointer<QObject> window = answered && receiver->isWidgetType() ? receiver : nullptr;
+    handled = QApplication::notify(receiver, event);
+    if (window) AnswerWindowManager(*static_cast<QWidget*>(window.data()), type);
+  });
   return handled;
+}
+
+void KorvaltApplication::AnswerWindowManager(QWidget& window, QEvent::Type type) {
+  if (!window.isWindow()) return;
+  const bool fixed = window.minimumSize() == window.maximumSize();
+  // After the window's own handling of its first showing, before it is
+  // mapped: what the window manager reads when it takes the window on.
+  if (type == QEvent::Show) {
+    WriteLatin1WindowClass(&window);
+    if (fixed) DeclareFixedSize(&window);
+    return;
+  }
+  // A window manager may still make a fixed-size window maximised or full
+  // screen (openbox lists full screen for every window): the window takes
+  // its size back.
+  constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (type == QEvent::WindowStateChange && fixed && (window.windowState() & kResized)) {
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, kResized] {
+          RunGuarded([&] { window.setWindowState(window.windowState() & ~kResized); });
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool KorvaltApplication::eventFilter(QObject* watched, QEvent* event) {

@@ -67,6 +67,9 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
 ErrorBox::ErrorBox(const QString& caption, const QString& text, UserTextSpan user, QWidget* parent)
     : QMessageBox(parent), message_(text), user_(user) {
   setIcon(QMessageBox::Critical);
+  // A screen reader reads the icon as what it stands for.
+  if (auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+    icon->setAccessibleName(QStringLiteral("Error"));
   setWindowTitle(caption);
   setTextFormat(Qt::PlainText);  // "<b>x</b>" is shown as it stands
   setText(Shown(message_, user_, font(), std::numeric_limits<int>::max()));

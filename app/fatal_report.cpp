@@ -46,6 +46,8 @@ void ShowFatalReport(const std::string& text) noexcept {
   } catch (...) {
     std::fputs("Exception in the report of an error\n", stderr);
   }
+  // The program may go on: the next report has its memory too.
+  ReserveMemoryForReports();
 }
 
 void ShowFatalErrorReport(const std::exception_ptr& error, const void* address) noexcept {

@@ -13,7 +13,9 @@
 set(KORVALT_DEBIAN_REVISION 1)
 
 set(changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+endif()
 file(STRINGS ${changelog} lines ENCODING UTF-8)
 string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
 set(KORVALT_RELEASE_DATE)

@@ -166,6 +166,17 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
   return ExtendedBits::Make(negative, r.significand, r.exponent);
 }
 
+// The same for a nonzero head and exponent, out of line: the short texts'
+// scan then needs no register that it must save, and reaches this by a
+// jump; the product or quotient saves its own. It and ParseDecimalText start
+// on a 64-byte boundary, so that their few nanoseconds do not move with the
+// size of the code placed before them.
+[[gnu::noinline, gnu::aligned(64)]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
+                                                              int exponent) noexcept {
+  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
+  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent));
+}
+
 constexpr bool IsCommonExponent(std::int64_t e) noexcept {
   return e >= -kLargestExactPowerOfTen && e <= kLargestExactPowerOfTen;
 }
@@ -181,13 +192,36 @@ struct Accumulator {
   }
 };
 
-// Feeds the digits [i, end) into v, one rounded multiply and add each.
+// Feeds the digits [i, end) into v, one rounded multiply and add each. The
+// value and its conditions stay in scalars through the loop: copied as a
+// whole, the value would go through memory as one wide word written in
+// narrower parts, which the processor cannot forward and waits for.
 void AccumulateDigits(Accumulator& a, const unsigned char* i, const unsigned char* end) noexcept {
   constexpr Extended kTen = FromUnsigned(10);
+  Extended v = a.v;
+  Conditions conditions = a.conditions;
   for (; i < end; ++i) {
-    a.Take(Multiply(a.v, kTen));
-    a.Take(AddSameSign(a.v, FromUnsigned(*i - '0')));
+    // The accumulator is above 2^60 here (the head stops above kHeadLimit)
+    // and normal until it overflows to infinity.
+    if (const ExtendedBits b = v.Bits(); b.IsNormal() && b.Exponent() >= 60) [[likely]] {
+      const Rounded r = MultiplyByTenAndAdd(v, *i - unsigned{'0'});
+      v = r.value;
+      conditions = static_cast<Conditions>(conditions | r.conditions);
+      continue;
+    }
+    const Rounded product = Multiply(v, kTen);
+    v = product.value;
+    conditions = static_cast<Conditions>(conditions | product.conditions);
+    // Adding +0 to a non-negative value gives it back with no condition
+    // (zero, normal or infinite, the only values v takes).
+    if (const unsigned digit = *i - unsigned{'0'}; digit != 0) {
+      const Rounded sum = AddSameSign(v, FromUnsigned(digit));
+      v = sum.value;
+      conditions = static_cast<Conditions>(conditions | sum.conditions);
+    }
   }
+  a.v = v;
+  a.conditions = conditions;
 }
 
 // The plain algorithm from the head on: the remaining digits one by one into
@@ -268,7 +302,7 @@ bool ConvertDigitByDigit(const ScannedText& t, Head head, ExtendedBits* result) 
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-Extended ParseDecimalText(std::string_view text) {
+[[gnu::aligned(64)]] Extended ParseDecimalText(std::string_view text) {
   ScannedText t;
   if (!ScanText(text, numberSettings.decimalSeparator, &t)) [[unlikely]] {
     RaiseConvertError(text);
@@ -276,7 +310,9 @@ Extended ParseDecimalText(std::string_view text) {
   // The typed numbers are nearly always short: at most 19 digits, whose sum
   // is then exact, and a combined exponent within +-27.
   if (t.Digits() <= kExactSumDigits && IsCommonExponent(t.exponent)) [[likely]] {
-    return Extended(CommonCaseBits(t.negative, t.sum, static_cast<int>(t.exponent)));
+    if (t.sum == 0) return Extended(ExtendedBits::Make(t.negative, 0, 0));
+    if (t.exponent == 0) return FromUnsigned(t.sum, t.negative);  // exact, only normalised
+    return ScaledCommonCase(t.negative, t.sum, static_cast<int>(t.exponent));
   }
   return ParseLongText(text, t.intBegin, t.intEnd, t.fracEnd, t.exponent);
 }

@@ -23,7 +23,7 @@ struct RoundedValue {
 };
 
 // x rounded to 64 significant bits, ties to even.
-constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
   RoundedValue r;
   if (x.hi == 0 && x.lo == 0) return r;
   const int bits = x.hi != 0 ? 128 - std::countl_zero(x.hi) : 64 - std::countl_zero(x.lo);
@@ -42,7 +42,8 @@ constexpr RoundedValue RoundToSignificand(U128 x) noexcept {
 }
 
 // a * b, rounded.
-constexpr RoundedValue RoundedProduct(std::uint64_t a, std::uint64_t b) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedProduct(std::uint64_t a,
+                                                            std::uint64_t b) noexcept {
   return RoundToSignificand(Multiply64(a, b));
 }
 
@@ -50,9 +51,8 @@ constexpr RoundedValue RoundedProduct(std::uint64_t a, std::uint64_t b) noexcept
 // (bit 63 set) and u1 < d, by one multiplication with the divisor's
 // reciprocal and at most two corrections (Moller and Granlund, algorithm 4).
 // The same result as the divq instruction, at a fraction of its latency.
-constexpr QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_t u0,
-                                                  std::uint64_t d,
-                                                  std::uint64_t reciprocal) noexcept {
+KORVALT_ALWAYS_INLINE constexpr QuotientAndRemainder DivideByNormalised(
+    std::uint64_t u1, std::uint64_t u0, std::uint64_t d, std::uint64_t reciprocal) noexcept {
   const U128 product = Multiply64(reciprocal, u1);
   const std::uint64_t q0 = product.lo + u0;
   std::uint64_t q1 = product.hi + u1 + (q0 < u0 ? 1 : 0) + 1;
@@ -69,7 +69,8 @@ constexpr QuotientAndRemainder DivideByNormalised(std::uint64_t u1, std::uint64_
 }
 
 // n / 5^k for n > 0 and k <= 27, rounded.
-constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n, int k) noexcept {
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n,
+                                                                          int k) noexcept {
   const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
   // A multiple of 5^k (as 0.25 = 25 / 10^2 and 6.5 = 65 / 10 are): the
   // quotient is a whole number below 2^64, exact, and the correctly rounded

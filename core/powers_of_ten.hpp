@@ -40,16 +40,21 @@ inline constexpr int kLargestTablePower = 4096;
 // in increasing k, each product rounded. a must be below 8192. Exact up to
 // 10^27; from a = 4933 on the product overflows to infinity with the
 // overflow condition.
-constexpr Rounded PowerOfTenFromTables(unsigned a) noexcept {
-  Rounded p{FromUnsigned(kSmallPowersOfTen[a % 8]), 0};
+// The product and its conditions stay in scalars from step to step: copied
+// as a whole, the value would go through memory as one wide word written in
+// narrower parts, which the processor cannot forward and waits for.
+KORVALT_ALWAYS_INLINE constexpr Rounded PowerOfTenFromTables(unsigned a) noexcept {
+  Extended p = FromUnsigned(kSmallPowersOfTen[a % 8]);
+  Conditions conditions = 0;
   unsigned bits = a / 8;
   for (int k = 0; bits != 0 && k < 10; ++k, bits >>= 1) {
     if (bits & 1u) {
-      const Rounded q = Multiply(p.value, kLargePowersOfTen[k]);
-      p = {q.value, static_cast<Conditions>(p.conditions | q.conditions)};
+      const Rounded q = Multiply(p, kLargePowersOfTen[k]);
+      p = q.value;
+      conditions = static_cast<Conditions>(conditions | q.conditions);
     }
   }
-  return p;
+  return {p, conditions};
 }
 
 // The largest power of ten that the extended format holds exactly: 10^k =

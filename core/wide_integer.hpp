@@ -7,6 +7,7 @@
 // compiled, so that the tests on a 64-bit machine compare them.
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace korvalt {
 
@@ -79,8 +80,19 @@ constexpr U128 Multiply64(std::uint64_t a, std::uint64_t b) noexcept {
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
 
+// (hi * 2^64 + lo) / d for hi < d, where the quotient fits 64 bits.
 constexpr QuotientAndRemainder Divide128(std::uint64_t hi, std::uint64_t lo,
                                          std::uint64_t d) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The quotient fits 64 bits (hi < d), so x86-64's divq gives it in one
+  // instruction; the compiler's 128-bit division cannot know that and calls
+  // a library routine of a hundred instructions.
+  if (!std::is_constant_evaluated()) {
+    std::uint64_t quotient, remainder;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d) : "cc");
+    return {quotient, remainder};
+  }
+#endif
   const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
   return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
 }

@@ -52,6 +52,28 @@ std::uint32_t FrameExtentsAtom();
 // nothing on a window system without such a caption.
 void ClearNativeCaption(QWidget* window);
 
+// Tells the window manager that `window`, whose size is fixed, can be
+// neither resized nor maximised: its Motif hints lose the resize and
+// maximise functions and decorations, which Qt sets for every window. Call
+// it once the native window exists and before it is mapped. Does nothing
+// on a window system without such hints.
+void DeclareFixedSize(QWidget* window);
+
+// Writes the WM_CLASS of `window` again in ISO Latin-1, the property's
+// encoding: Qt writes the program's names there in UTF-8. A character
+// outside Latin-1 becomes "?". Call it once the native window exists.
+void WriteLatin1WindowClass(QWidget* window);
+
+// The bytes that the owner of the X selection `selection` ("CLIPBOARD" or
+// "PRIMARY") gives for the target `target` ("UTF8_STRING"), read on a
+// connection of the program's own, in increments where the owner sends
+// them so; empty when the program does not run on X11, no owner gives that
+// target, or the owner does not answer within `timeout`. The program's own
+// selection is not to be read so: its owner answers only from the event
+// loop that this waits in.
+std::optional<std::string> X11SelectionBytes(const char* selection, const char* target,
+                                             std::chrono::milliseconds timeout);
+
 // Opens the X display `display` (a DISPLAY value) and closes it at once:
 // "" when it answers, else why not. Needs no running Qt.
 std::string X11ConnectionProblem(std::string_view display);

@@ -97,6 +97,7 @@ expected=(
   /usr/share/man/man1/korvalt.1.gz
   /usr/share/doc/korvalt/copyright
   /usr/share/doc/korvalt/changelog.Debian.gz
+  /usr/share/doc/korvalt/changelog.gz
 )
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' | sort >"$work/files"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"

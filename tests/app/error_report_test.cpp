@@ -334,6 +334,31 @@ class ErrorReportTest : public QObject {
   // Screen readers get the message itself: no interface of the box
   // carries the controls added for display, and the text's one reads the
   // message exactly.
+  // Every object a screen reader meets in the box has a name: the icon too,
+  // which is read as what it stands for.
+  void everyObjectOfTheBoxIsNamed() {
+    BoxWatcher watcher([&](QMessageBox* box) {
+      QVERIFY(QTest::qWaitForWindowExposed(box));
+      QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(box)};
+      QStringList unnamed;
+      bool iconRead = false;
+      while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeFirst();
+        // The row of buttons is a group of its own, read by its buttons.
+        if (node->text(QAccessible::Name).isEmpty() && node->role() != QAccessible::Grouping)
+          unnamed << QString::number(node->role(), 16) + " " + node->object()->objectName();
+        if (node->role() == QAccessible::Graphic)
+          iconRead = node->text(QAccessible::Name) == "Error";
+        for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+      }
+      QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+      QVERIFY(iconRead);
+    });
+    RunGuarded([&] { throw EConvertError("'x' is not a valid floating point value"); });
+    RunGuarded([&] { throw std::runtime_error("not ours"); });
+    QCOMPARE(watcher.seen(), 2);
+  }
+
   void screenReadersGetThePlainText() {
     const QString text = ConversionMessage(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD")) + ".";
     BoxWatcher watcher([&](QMessageBox* box) {
@@ -475,6 +500,34 @@ class ErrorReportTest : public QObject {
 
   // Closing the main form ends the loop; a close it refuses does not.
   // Runs last: the application has only one main form.
+  // A window of fixed size that a window manager makes maximised or full
+  // screen takes its own size back; a window that may be resized keeps the
+  // state it was given.
+  void aFixedSizeWindowTakesItsSizeBack_data() {
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("fixed, full screen")
+        << true << int(Qt::WindowFullScreen) << int(Qt::WindowNoState);
+    QTest::newRow("fixed, maximised") << true << int(Qt::WindowMaximized) << int(Qt::WindowNoState);
+    QTest::newRow("fixed, minimised")
+        << true << int(Qt::WindowMinimized) << int(Qt::WindowMinimized);
+    QTest::newRow("resizable, full screen")
+        << false << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+  }
+  void aFixedSizeWindowTakesItsSizeBack() {
+    QFETCH(bool, fixed);
+    QFETCH(int, state);
+    QFETCH(int, kept);
+    QWidget window;
+    if (fixed) window.setFixedSize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(Qt::WindowStates(state));
+    QTest::qWait(50);
+    QTRY_COMPARE(int(window.windowState()), kept);
+  }
+
   void closingTheMainFormEndsTheLoop() {
     RefusingForm* form = nullptr;
     CreateMainForm(form);

@@ -5,7 +5,10 @@
 # clipboard. Error boxes are read through their own Ctrl+C copy and their
 # window name.
 #
-#   korvalt_e2e.sh [program]   program: $KORVALT_BIN, else the argument
+#   korvalt_e2e.sh [program [wm_state_request]]
+#     program: $KORVALT_BIN, else the argument; wm_state_request: the helper
+#     that asks the window manager for a window state (its check is left out
+#     without it)
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true, where
 # a missing tool is a failure.
@@ -72,28 +75,40 @@ for size in "16 x 16" "32 x 32"; do
 done
 
 # --- a fixed size that cannot be maximised --------------------------------------
-# What the window asks of the window manager: Motif hints with a system menu
-# and a minimise box but no maximise box or function, a minimum size equal to
-# its maximum, and so (as the manager answers) no resize or maximise action.
-read -r -a motif <<<"$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')"
-[ "${#motif[@]}" -ge 3 ] || fail "no Motif hints: ${motif[*]}"
+# What a window asks of the window manager: Motif hints with a system menu
+# and a minimise box but no resize or maximise function or decoration, a
+# minimum size equal to its maximum, and so (as the manager answers) no
+# resize or maximise action. expect_fixed_size WINDOW WIDTH HEIGHT WHAT.
 has_bits() { [ $(($1 & $2)) -eq $(($2)) ]; }
-has_bits "${motif[0]}" 0x3 || fail "the Motif hints should set functions and decorations: ${motif[*]}"
-has_bits "${motif[1]}" 0x28 || fail "the Motif functions should minimise and close: ${motif[1]}"
-[ $((motif[1] & 0x11)) -eq 0 ] || fail "the Motif functions should not maximise: ${motif[1]}"
-has_bits "${motif[2]}" 0x38 || fail "the Motif decorations should be title, menu, minimise: ${motif[2]}"
-[ $((motif[2] & 0x41)) -eq 0 ] || fail "the Motif decorations should have no maximise box: ${motif[2]}"
-size_hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -qF "program specified minimum size: 502 by 223" <<<"$size_hints" &&
-  grep -qF "program specified maximum size: 502 by 223" <<<"$size_hints" ||
-  fail "the size hints should fix the size at 502 by 223: $size_hints"
-allowed=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-for action in MINIMIZE CLOSE MOVE; do
-  grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" || fail "$action should be allowed: $allowed"
-done
-for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
-  grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" && fail "$action should not be allowed: $allowed"
-done
+expect_fixed_size() {
+  local id=$1 width=$2 height=$3 what=$4 motif size_hints allowed action
+  read -r -a motif <<<"$(xprop -id "$id" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')"
+  [ "${#motif[@]}" -ge 3 ] || fail "$what: no Motif hints: ${motif[*]}"
+  has_bits "${motif[0]}" 0x3 || fail "$what: the Motif hints should set functions and decorations: ${motif[*]}"
+  has_bits "${motif[1]}" 0x20 || fail "$what: the Motif functions should close: ${motif[1]}"
+  [ $((motif[1] & 0x13)) -eq 0 ] || fail "$what: the Motif functions should not resize or maximise: ${motif[1]}"
+  has_bits "${motif[2]}" 0x18 || fail "$what: the Motif decorations should be title and menu: ${motif[2]}"
+  [ $((motif[2] & 0x45)) -eq 0 ] ||
+    fail "$what: the Motif decorations should have no resize handle or maximise box: ${motif[2]}"
+  size_hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+  grep -qF "program specified minimum size: $width by $height" <<<"$size_hints" &&
+    grep -qF "program specified maximum size: $width by $height" <<<"$size_hints" ||
+    fail "$what: the size hints should fix the size at $width by $height: $size_hints"
+  allowed=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+  for action in CLOSE MOVE; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" || fail "$what: $action should be allowed: $allowed"
+  done
+  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" && fail "$what: $action should not be allowed: $allowed"
+  done
+  return 0
+}
+expect_fixed_size "$window" 502 223 "the main window"
+read -r -a motif <<<"$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')"
+has_bits "${motif[1]}" 0x8 && has_bits "${motif[2]}" 0x20 ||
+  fail "the main window should have a minimise function and box: ${motif[*]}"
+grep -q "_NET_WM_ACTION_MINIMIZE\b" <<<"$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)" ||
+  fail "the main window should be allowed to minimise"
 # A double click on the title bar, which maximises a window openbox may
 # maximise, leaves this one as it was.
 client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
@@ -104,6 +119,21 @@ sleep 0.5
 [ "$(client_size)" = 502x223 ] || fail "a double click on the title bar resized the window: $(client_size)"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window was maximised"
 wait_for 5 "the main window to be active after the title click" active_is "$main_title"
+# Asked for by a pager or a key binding, full screen and maximised (which
+# openbox grants whatever the hints say) are undone by the window: it stays
+# where it was, at its size.
+if [ -n "${2:-}" ]; then
+  where=$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')
+  for state in _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_MAXIMIZED_VERT; do
+    "$2" "$window" "$state"
+    sleep 0.5
+    xprop -id "$window" _NET_WM_STATE | grep -q "$state" && fail "the window kept the state $state"
+    [ "$(client_size)" = 502x223 ] || fail "after $state the window is $(client_size)"
+    [ "$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')" = "$where" ] ||
+      fail "after $state the window moved from $where"
+  done
+  wait_for 5 "the main window to be active after the state requests" active_is "$main_title"
+fi
 
 # Enter straight after start-up calculates the initial parameters (the focus
 # is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
@@ -117,6 +147,9 @@ xdotool type "abc"
 key Return
 wait_for 10 "the error box" active_is "$title"
 expect_copy "the error box" "$(box_copy "$title" "'abc' is not a valid floating point value.")" ctrl+c
+box_window=$(xdotool getactivewindow)
+expect_fixed_size "$box_window" "$(xwininfo -id "$box_window" | awk '/Width:/ { print $NF }')" \
+  "$(xwininfo -id "$box_window" | awk '/Height:/ { print $NF }')" "the error box"
 key Return
 wait_for 10 "the main window to be active again" active_is "$main_title"
 
@@ -167,6 +200,24 @@ for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
   wait_for 10 "the box after a paste of '${row%%|*}'" active_is "$title"
   expect_copy "the box after a paste of '${row%%|*}'" \
     "$(box_copy "$title" "'$kept' is not a valid floating point value.")" ctrl+c
+  key Return
+  wait_for 10 "the main window after the box" active_is "$main_title"
+  key Tab
+done
+# From an owner that offers the text only as UTF8_STRING (xclip's default),
+# the mark stays too, also in a text so long that it comes in increments.
+paste_target=UTF8_STRING
+{ printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
+for pasted in '\xef\xbb\xbf5' "$work/long-paste"; do
+  if [ -f "$pasted" ]; then
+    xclip -selection clipboard -t UTF8_STRING -i "$pasted"
+  else
+    put_clipboard "$pasted"
+  fi
+  key shift+Tab ctrl+a ctrl+v Return
+  wait_for 10 "the box after a UTF8_STRING paste of '$pasted'" active_is "$title"
+  expect_copy "the box after a UTF8_STRING paste of '$pasted'" \
+    "$(box_copy "$title" "'$(printf '\xef\xbb\xbf5')' is not a valid floating point value.")" ctrl+c
   key Return
   wait_for 10 "the main window after the box" active_is "$main_title"
   key Tab

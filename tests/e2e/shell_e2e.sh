@@ -203,6 +203,20 @@ plain=$(pixels)
 wm_class=$(xprop -id "$window" WM_CLASS)
 stop "the pixels"
 
+# --- a program file with a Cyrillic name ---------------------------------------
+# WM_CLASS is a Latin-1 property: a letter outside Latin-1 is written as
+# "?", not as the bytes of its UTF-8 form.
+mkdir "$work/cyrillic"
+cp "$bin" "$work/cyrillic/Калькулятор"
+program_file=$bin
+bin="$work/cyrillic/Калькулятор"
+start
+cyrillic_class=$(xprop -id "$window" WM_CLASS)
+[ "$cyrillic_class" = 'WM_CLASS(STRING) = "???????????", "???????????"' ] ||
+  fail "WM_CLASS of a Cyrillic file name: $cyrillic_class"
+stop "a Cyrillic name"
+bin=$program_file
+
 # --- the command line changes nothing ---------------------------------------
 mkdir "$work/plugins"
 start -- -reverse -style windows -qwindowtitle Other -platform offscreen \

@@ -118,4 +118,9 @@ for _ in $(seq 100); do [ -e "$programs/korvalt.exe" ] || break; sleep 0.1; done
 [ ! -e "$programs/korvalt.exe" ] || fail "the uninstaller left korvalt.exe"
 [ ! -e "$start_menu/Korvalt.lnk" ] || fail "the uninstaller left the Start-menu entry"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left the uninstall entry"
+# Its copy in the temporary folder goes too, a moment after it has ended.
+temp=$(user_dir TEMP)
+copies() { find "$temp" -maxdepth 1 -name '~nsu*.tmp' 2>/dev/null; }
+for _ in $(seq 150); do [ -z "$(copies)" ] && break; sleep 0.1; done
+[ -z "$(copies)" ] || fail "the uninstaller left its copy: $(find "$temp" -path '*~nsu*' | tr '\n' ' ')"
 echo "installer: all checks passed"
