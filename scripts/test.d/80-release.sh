@@ -92,6 +92,7 @@ first_difference() {
   rm -rf "$work"
 }
 
+head_before=$(git rev-parse HEAD)
 echo "release: first build in $top/a"
 start=$SECONDS
 (umask 022; TZ=UTC LC_ALL=C.UTF-8 build_all "$top/a") || fail_now "the first build failed"
@@ -99,6 +100,11 @@ echo "release: first build took $((SECONDS - start)) s; second build in $top/b"
 start=$SECONDS
 (umask 002; TZ=Asia/Novosibirsk LC_ALL=ru_RU.UTF-8 build_all "$top/b") || fail_now "the second build failed"
 echo "release: second build took $((SECONDS - start)) s"
+
+# The time stamps come from the last commit: a commit made between the two
+# builds gives them different ones.
+[ "$(git rev-parse HEAD)" = "$head_before" ] ||
+  echo "release: HEAD moved during the builds, so their time stamps may differ" >&2
 
 # 1. The two builds, artifact by artifact.
 for a in "$top"/a/artifacts/*; do
