@@ -158,32 +158,33 @@ void KorvaltApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 bool KorvaltApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
   RunGuarded([&] {
-    // The handling may delete the receiver (a deferred delete, a single-shot
-    // timer's object): a widget is followed through a guard, and nothing
-    // else is read of it afterwards.
-    const QPointer<QWidget> widget =
-        receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    // The event and its receiver may be gone once it is handled (a deferred
+    // delete): what the answer needs is taken first.
+    const QEvent::Type type = event->type();
+    const bool answered =
+        (type == QEvent::Show && !event->spontaneous()) || type == QEvent::WindowStateChange;
+    const QPointer<QObject> window = answered && receiver->isWidgetType() ? receiver : nullptr;
     handled = QApplication::notify(receiver, event);
-    if (widget != nullptr) AnswerWindowManager(*widget, *event);
+    if (window) AnswerWindowManager(*static_cast<QWidget*>(window.data()), type);
   });
   return handled;
 }
 
-void KorvaltApplication::AnswerWindowManager(QWidget& window, const QEvent& event) {
+void KorvaltApplication::AnswerWindowManager(QWidget& window, QEvent::Type type) {
   if (!window.isWindow()) return;
   const bool fixed = window.minimumSize() == window.maximumSize();
   // After the window's own handling of its first showing, before it is
   // mapped: what the window manager reads when it takes the window on.
-  if (event.type() == QEvent::Show && !event.spontaneous()) {
+  if (type == QEvent::Show) {
     WriteLatin1WindowClass(&window);
     if (fixed) DeclareFixedSize(&window);
     return;
   }
   // A window manager may still make a fixed-size window maximised or full
-  // screen (openbox offers full screen to every window): the window takes
+  // screen (openbox lists full screen for every window): the window takes
   // its size back.
   constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
-  if (event.type() == QEvent::WindowStateChange && fixed && (window.windowState() & kResized)) {
+  if (type == QEvent::WindowStateChange && fixed && (window.windowState() & kResized)) {
     QMetaObject::invokeMethod(
         &window,
         [&window, kResized] {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -53,7 +54,9 @@ class KorvaltApplication : public QApplication {
   // shown (its class in Latin-1; no resizing or maximising where its size is
   // fixed), and a fixed-size window's answer to being maximised or made full
   // screen: it takes its own size back.
-  static void AnswerWindowManager(QWidget& window, const QEvent& event);
+  // `type` is the type of an event that `window` has just handled: a first
+  // Show (not a spontaneous one) or a WindowStateChange.
+  static void AnswerWindowManager(QWidget& window, QEvent::Type type);
 
   QString title_;
   std::vector<std::unique_ptr<QWidget>> forms_;

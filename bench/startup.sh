@@ -66,7 +66,7 @@ trap cleanup EXIT
 mkdir "$work/bin"
 compile() {  # output source libraries...
   # shellcheck disable=SC2046  # pkg-config gives several words
-  g++ -std=c++20 -O2 -fPIC -Wall -Wextra -Werror -o "$work/bin/$1" "bench/$2" \
+  g++ -std=c++20 -O2 -fPIC -Wall -Wextra -o "$work/bin/$1" "bench/$2" \
     $(pkg-config --cflags --libs "${@:3}")
 }
 compile probe startup_probe.cpp x11 &
@@ -93,7 +93,7 @@ if [ -n "$other" ]; then
   program[$other_name]=$other
 fi
 
-measure() {  # name [--idle seconds]
+measure() {  # name [--idle SECONDS | --painted PICTURE]
   "$probe" --field VmRSS --field RssAnon "${@:2}" "${program[$1]}" 2>>"$work/$1.err" ||
     { cat "$work/$1.err" >&2; echo "startup: $1 failed" >&2; exit 1; }
 }

@@ -2,15 +2,18 @@
 // /usr/bin/chromium) and under node, all in one run. Not a test: run it
 // through bench/web.sh.
 //
-// 1. Start-up, RUNS times each, interleaved with a plain page of one
-//    <input>: navigation start to the first paint (the controls
-//    are in the page's markup, so that paint has them all), and to the first
-//    frame after the core is ready and the focus is on Calculate.
+// 1. Start-up, RUNS times each, interleaved in a random order of each round
+//    with the page's markup without its script (the same 23 controls) and a
+//    plain page of one <input>: navigation start to the first contentful
+//    paint (the controls are in the page's markup, so that paint has them
+//    all), when the core is ready against that paint, and the first frame
+//    after it, with the focus on Calculate.
 // 2. The page's size.
 // 3. Calculate: the same random cases in the native core and in the
 //    WebAssembly core under node (korvalt_command_replay), and the page's own
 //    Calculate (its boxes read and written) in Chromium against the native
-//    core on the page's initial texts.
+//    core on the page's initial texts, and against a plain script that
+//    computes in doubles and writes the same three boxes.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -40,13 +43,14 @@ async function startup(browser, file, readySelector) {
     () =>
       new Promise((resolve) => {
         new PerformanceObserver((list, observer) => {
-          const paint = list.getEntriesByName("first-paint")[0];
+          const paint = list.getEntriesByName("first-contentful-paint")[0];
           if (!paint) return;
           observer.disconnect();
           const ready = performance.getEntriesByName("korvalt-ready")[0];
-          if (!ready) return resolve({ paint: paint.startTime, ready: NaN });
+          if (!ready) return resolve({ paint: paint.startTime, ready: NaN, readyMark: NaN });
           // The first frame after ready: when it can be seen.
-          requestAnimationFrame((t) => resolve({ paint: paint.startTime, ready: t }));
+          requestAnimationFrame((t) =>
+            resolve({ paint: paint.startTime, ready: t, readyMark: ready.startTime }));
         }).observe({ type: "paint", buffered: true });
       })
   );
@@ -65,22 +69,52 @@ const browser = await chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
 });
 try {
+  // The peers: a plain page of one <input>; the page's own markup, style and
+  // font with no script (the same 23 controls); and that page with a plain
+  // script that computes the formula in doubles and makes the same three box
+  // writes per Calculate.
   const plain = path.join(work, "plain.html");
-  fs.writeFileSync(plain, '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>plain</title></head><body><input></body></html>\n');
+  fs.writeFileSync(plain, '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>plain</title></head><body><label>n <input value="6"></label></body></html>\n');
+  const markup = fs.readFileSync(page, "utf8")
+    .replace(/<script>[\s\S]*?<\/script>/g, "")
+    .replace('<html lang="ru">', '<html lang="ru" class="scripted">');  // no fallback box
+  const controls = path.join(work, "controls.html");
+  fs.writeFileSync(controls, markup);
+  const plainJs = path.join(work, "plain-js.html");
+  fs.writeFileSync(plainJs, markup.replace("</body>", `<script>
+    const box = (id) => document.getElementById(id);
+    function calculate() {
+      const [n, S, N, B0, f] = ["eM", "eS", "eN", "eB0", "ef"].map((id) => Number(box(id).value));
+      const ed = Math.SQRT2 * f * n * n * N * B0 * S;
+      box("eEd").value = ed.toPrecision(4);
+      box("eE0").value = (Math.SQRT2 * ed).toPrecision(4);
+      box("eReady").value = "Готов ...";
+    }
+    box("bProcess").addEventListener("click", calculate);
+    </script></body>`));
   await startup(browser, page, "html[data-ready=true]");  // warm-up, not counted
   await startup(browser, plain);
-  const k = [], p = [];
+  await startup(browser, controls);
+  const k = [], p = [], c = [];
   for (let i = 0; i < runs; ++i) {
-    k.push(await startup(browser, page, "html[data-ready=true]"));
-    p.push(await startup(browser, plain));
+    // Each round in its own order, so that no peer always comes first.
+    const round = [[k, page, "html[data-ready=true]"], [p, plain], [c, controls]];
+    for (let j = round.length - 1; j > 0; --j) {
+      const r = Math.floor(Math.random() * (j + 1));
+      [round[j], round[r]] = [round[r], round[j]];
+    }
+    for (const [into, file, ready] of round) into.push(await startup(browser, file, ready));
   }
-  console.log(`start-up, ${runs} runs each (median, best):`);
-  console.log(`  korvalt.html first paint             ${ms(median(k.map((x) => x.paint)))}, ${ms(best(k.map((x) => x.paint)))}`);
-  console.log(`  korvalt.html ready, next frame       ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
-  console.log(`  plain page first paint               ${ms(median(p.map((x) => x.paint)))}, ${ms(best(p.map((x) => x.paint)))}`);
+  const paints = (xs) => xs.map((x) => x.paint);
+  console.log(`start-up, ${runs} runs each, interleaved (median, best):`);
+  console.log(`  korvalt.html first contentful paint  ${ms(median(paints(k)))}, ${ms(best(paints(k)))}`);
+  console.log(`  the same controls, no script          ${ms(median(paints(c)))}, ${ms(best(paints(c)))}   ratio ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15)`);
+  console.log(`  plain page of one <input>            ${ms(median(paints(p)))}, ${ms(best(paints(p)))}`);
+  console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
+  console.log(`  korvalt.html ready, next frame        ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
 
   const size = fs.statSync(page).size;
-  console.log(`size: ${size} bytes (${(size / 1024).toFixed(1)} KiB; goal 400 KB)`);
+  console.log(`size: ${size} bytes (${(size / 1024).toFixed(1)} KiB; goal 300 KB)`);
 
   // The same cases for both builds of the core.
   const cases = path.join(work, "cases.txt");
@@ -107,14 +141,24 @@ try {
     return ((performance.now() - start) * 1e6) / n;
   };
   const pageNs = await tab.evaluate(timeCalculate);
+  const jsContext = await browser.newContext({ locale: "en-US" });
+  const jsTab = await jsContext.newPage();
+  await jsTab.goto("file://" + plainJs);
+  const plainJsNs = await jsTab.evaluate(`(() => {
+    const _korvalt_calculate = calculate;
+    return (${timeCalculate.toString()})();
+  })()`);
+  await jsContext.close();
   // The core alone: the boxes replaced by plain texts for the run.
   const coreNs = await tab.evaluate(`(() => {
     const texts = Object.fromEntries(["eM", "eS", "eN", "eB0", "ef"].map((n) => [n, document.getElementById(n).value]));
-    let taken = "";
-    KorvaltPage.takeBoxText = (name) => 3 * (taken = texts[name]).length;
-    KorvaltPage.copyTakenText = (at, room) => {
-      for (let i = 0; i < taken.length; ++i) HEAPU8[at + i] = taken.charCodeAt(i);
-      return taken.length;
+    const taken = Object.values(texts);
+    KorvaltPage.takeBoxTexts = () => taken.reduce((room, t) => room + 3 * t.length, 0);
+    KorvaltPage.copyTakenTexts = (at, room, lengths) => {
+      taken.forEach((t, k) => {
+        for (let i = 0; i < t.length; ++i) HEAPU8[at++] = t.charCodeAt(i);
+        HEAPU32[(lengths >> 2) + k] = t.length;
+      });
     };
     KorvaltPage.setBox = () => {};
     return (${timeCalculate.toString()})();
@@ -125,6 +169,7 @@ try {
   console.log(`  WebAssembly under node (no window)  ${wasmInitial.toFixed(0)} ns   ratio ${(wasmInitial / nativeInitial).toFixed(2)}`);
   console.log(`  WebAssembly, texts from the script  ${coreNs.toFixed(0)} ns   ratio ${(coreNs / nativeInitial).toFixed(2)} (goal 3)`);
   console.log(`  the page's Calculate, its boxes too ${pageNs.toFixed(0)} ns   ratio ${(pageNs / nativeInitial).toFixed(2)}`);
+  console.log(`  plain JavaScript, the same writes   ${plainJsNs.toFixed(0)} ns   page / plain ${(pageNs / plainJsNs).toFixed(3)} (goal 1.1)`);
 } finally {
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });

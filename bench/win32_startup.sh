@@ -9,7 +9,8 @@
 #
 # same.exe is bench/win32_same_controls.cpp: korvalt.exe's 23 child
 # controls, texts, font, places and pictures without the program, built with
-# the icon and glyph that korvalt.exe's build made (beside it, in win32/res).
+# the icon, glyph and manifest that korvalt.exe's build made (beside it, in
+# win32/res).
 # minimal.exe is bench/win32_minimal_window.cpp. Both are built here the way
 # korvalt.exe is (MinGW-w64, static, GUI subsystem).
 # All start on the same fresh Xvfb screen without a window manager,
@@ -32,8 +33,10 @@ runs=${RUNS:-15}
 idle_seconds=${IDLE_SECONDS:-10}
 [ -f "$exe" ] || { echo "win32_startup: no $exe (bash scripts/build-windows.sh)" >&2; exit 1; }
 pictures=$(dirname "$exe")/win32/res
-[ -f "$pictures/korvalt.ico" ] && [ -f "$pictures/exit_door.bmp" ] ||
-  { echo "win32_startup: no icon and glyph in $pictures (bash scripts/build-windows.sh)" >&2; exit 1; }
+for made in korvalt.ico exit_door.bmp korvalt.manifest; do
+  [ -f "$pictures/$made" ] ||
+    { echo "win32_startup: no $made in $pictures (bash scripts/build-windows.sh)" >&2; exit 1; }
+done
 for tool in wine wineserver Xvfb g++ x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres; do
   command -v "$tool" >/dev/null ||
     { echo "win32_startup: $tool is missing: bash scripts/setup.sh build windows test" >&2; exit 1; }
@@ -53,7 +56,7 @@ trap cleanup EXIT
 g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/probe" bench/startup_probe.cpp -lX11
 mingw=(x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -mwindows -static -s)
 "${mingw[@]}" -o "$work/minimal.exe" bench/win32_minimal_window.cpp
-x86_64-w64-mingw32-windres -I "$pictures" -I win32 bench/win32_same_controls.rc -O coff \
+x86_64-w64-mingw32-windres -I "$pictures" bench/win32_same_controls.rc -O coff \
   -o "$work/same.res"
 "${mingw[@]}" -o "$work/same.exe" bench/win32_same_controls.cpp "$work/same.res" -lcomctl32
 

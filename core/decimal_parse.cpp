@@ -168,9 +168,11 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
 
 // The same for a nonzero head and exponent, out of line: the short texts'
 // scan then needs no register that it must save, and reaches this by a
-// jump; the product or quotient saves its own.
-[[gnu::noinline]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
-                                            int exponent) noexcept {
+// jump; the product or quotient saves its own. It and ParseDecimalText start
+// on a 64-byte boundary, so that their few nanoseconds do not move with the
+// size of the code placed before them.
+[[gnu::noinline, gnu::aligned(64)]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
+                                                              int exponent) noexcept {
   const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
   return Extended(ExtendedBits::Make(negative, r.significand, r.exponent));
 }
@@ -199,6 +201,14 @@ void AccumulateDigits(Accumulator& a, const unsigned char* i, const unsigned cha
   Extended v = a.v;
   Conditions conditions = a.conditions;
   for (; i < end; ++i) {
+    // The accumulator is above 2^60 here (the head stops above kHeadLimit)
+    // and normal until it overflows to infinity.
+    if (const ExtendedBits b = v.Bits(); b.IsNormal() && b.Exponent() >= 60) [[likely]] {
+      const Rounded r = MultiplyByTenAndAdd(v, *i - unsigned{'0'});
+      v = r.value;
+      conditions = static_cast<Conditions>(conditions | r.conditions);
+      continue;
+    }
     const Rounded product = Multiply(v, kTen);
     v = product.value;
     conditions = static_cast<Conditions>(conditions | product.conditions);
@@ -292,7 +302,7 @@ bool ConvertDigitByDigit(const ScannedText& t, Head head, ExtendedBits* result) 
 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
-Extended ParseDecimalText(std::string_view text) {
+[[gnu::aligned(64)]] Extended ParseDecimalText(std::string_view text) {
   ScannedText t;
   if (!ScanText(text, numberSettings.decimalSeparator, &t)) [[unlikely]] {
     RaiseConvertError(text);

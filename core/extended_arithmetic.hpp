@@ -268,6 +268,56 @@ KORVALT_ALWAYS_INLINE constexpr Rounded AddSameSign(Extended x, Extended y) noex
   return extended_detail::AddSpecial(a, b);
 }
 
+// v * 10 + d for a digit d (0 to 9) and a normal positive v of at least
+// 2^60, both operations rounded: the same bits and conditions as Multiply by
+// 10 and then AddSameSign of d, in one step without their special cases (the
+// parser's accumulator, once its digits no longer fit 64 bits).
+KORVALT_ALWAYS_INLINE constexpr Rounded MultiplyByTenAndAdd(Extended v, unsigned d) noexcept {
+  using extended_detail::Bits;
+  const Bits b = v.Bits();
+  // v * 10 exactly: the significand times 10 has 67 or 68 bits.
+  const U128 p = Multiply64(b.significand, 10);
+  const int extra = p.hi >= 8 ? 4 : 3;
+  std::uint64_t sig = (p.hi << (64 - extra)) | (p.lo >> extra);
+  const std::uint64_t cut = p.lo << (64 - extra);
+  int exponent = b.Exponent() + extra;  // at least 63: a unit of sig is at least 1
+  Conditions c = 0;
+  if (cut != 0) {
+    c = kInexactCondition;
+    if (RoundsUpToEven(sig, cut)) AddUnitInLastPlace(sig, exponent);
+  }
+  if (d != 0) {
+    // d in units of sig: a whole part and the fraction cut off, in 64 bits;
+    // from 64 places down, d (below 16) is only a sticky bit.
+    const int shift = exponent - 63;
+    std::uint64_t whole = 0, fraction = 1;
+    if (shift == 0) {
+      whole = d;
+      fraction = 0;
+    } else if (shift < 64) {
+      whole = std::uint64_t{d} >> shift;
+      fraction = std::uint64_t{d} << (64 - shift);
+    }
+    std::uint64_t sum = sig + whole;
+    if (sum < sig) {  // a carry out of bit 63: one bit more
+      fraction = (sum << 63) | (fraction >> 1) | (fraction & 1);
+      sum = (sum >> 1) | Bits::kIntegerBit;
+      ++exponent;
+    }
+    sig = sum;
+    if (fraction != 0) {
+      c |= kInexactCondition;
+      if (RoundsUpToEven(sig, fraction)) AddUnitInLastPlace(sig, exponent);
+    }
+  }
+  const int biased = exponent + Bits::kExponentBias;
+  if (biased >= 0x7FFF) [[unlikely]] {
+    return {extended_detail::Infinity(false),
+            static_cast<Conditions>(c | kOverflowCondition | kInexactCondition)};
+  }
+  return {Extended(sig, static_cast<std::uint16_t>(biased)), c};
+}
+
 // -a: only the sign changes, for every value (the x87's fchs).
 constexpr Extended Negate(Extended x) noexcept {
   const ExtendedBits b = x.Bits();

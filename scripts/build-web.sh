@@ -5,7 +5,9 @@
 #
 #   bash scripts/build-web.sh
 #
-# Leaves build-web/korvalt.html. KORVALT_WEB_BUILD_DIR names another folder;
+# Leaves build-web/korvalt.html, and build-web/site/ for a static server
+# (the page as index.html, installable and working offline).
+# KORVALT_WEB_BUILD_DIR names another folder;
 # KORVALT_BUILD_TESTS=OFF leaves the core's and the layout table's tests
 # (run under node) out;
 # KORVALT_WERROR=ON makes warnings errors (as the test command does).
@@ -45,4 +47,20 @@ emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR="$
 cmake --build "$out/wasm" -j"$korvalt_jobs"
 
 cp "$out/wasm/korvalt.html" "$out/korvalt.html"
-ls -l "$out/korvalt.html"
+
+# The installable site, for any static server: the same page as index.html
+# with a link to its manifest, the manifest and the icons, and the service
+# worker, whose cache is named by this build (the version and the start of
+# the page's SHA-256), so that a new build's page replaces an old cached one.
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site"
+cp "$out/wasm/site/manifest.webmanifest" "$out/wasm/site/"icon-*.png "$site/"
+sed '/^<meta name="viewport"/a <link rel="manifest" href="manifest.webmanifest">' \
+  "$out/korvalt.html" >"$site/index.html"
+[ "$(grep -c '^<link rel="manifest"' "$site/index.html")" = 1 ] ||
+  { echo "build-web: the page has no viewport line to put the manifest's link after" >&2; exit 1; }
+version=$(sed -n 's/^<meta name="generator" content="Korvalt \(.*\)">$/\1/p' "$out/korvalt.html")
+hash=$(sha256sum "$site/index.html" | cut -c1-12)
+sed "s/@CACHE_NAME@/korvalt-$version-$hash/" web/service-worker.js >"$site/service-worker.js"
+ls -l "$out/korvalt.html" "$site"

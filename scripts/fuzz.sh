@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+korvalt_require fuzz clang++-14
 
 seconds=${1:-60}
 build=${KORVALT_FUZZ_BUILD_DIR:-build-fuzz}

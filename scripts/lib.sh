@@ -32,9 +32,31 @@ korvalt_packages() {
 # free display number and writes it to a descriptor, -displayfd), exports
 # DISPLAY, and keeps its process id for xvfb_stop. Its log goes to
 # DIRECTORY/xvfb.log. SCREEN is WIDTHxHEIGHTxDEPTH, default 1024x768x24.
+# The display it names must open for a client (xprop, where installed): one
+# that does not within 5 seconds, which beside many other X servers has
+# been seen once, is given up and a new server started, three times at
+# most; then the servers' logs and the client's error are printed and it
+# returns 1.
 xvfb_pid=
 xvfb_start() {
-  local dir=$1 screen=${2:-1024x768x24} i
+  local dir=$1 screen=${2:-1024x768x24} attempt
+  : >"$dir/xvfb.failures"
+  for attempt in 1 2 3; do
+    xvfb_start_once "$dir" "$screen" || return 1
+    xvfb_opens && return 0
+    echo "Xvfb: display $DISPLAY (attempt $attempt) does not open: $(cat "$dir/xvfb.open" 2>/dev/null)" \
+      >>"$dir/xvfb.failures"
+    cat "$dir/xvfb.log" >>"$dir/xvfb.failures"
+    xvfb_stop
+  done
+  cat "$dir/xvfb.failures" >&2
+  echo "Xvfb: no display that opens after 3 servers" >&2
+  return 1
+}
+
+xvfb_start_once() {
+  local dir=$1 screen=$2 i
+  : >"$dir/xvfb.display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/xvfb.display" 2>"$dir/xvfb.log" &
   xvfb_pid=$!
   for ((i = 0; i < 200; i++)); do
@@ -50,6 +72,20 @@ xvfb_start() {
   fi
   DISPLAY=":$(head -n 1 "$dir/xvfb.display")"
   export DISPLAY
+  xvfb_dir=$dir
+}
+
+# xvfb_opens: a client can open $DISPLAY (checked with xprop, when it is
+# there), within 5 seconds; the last error is kept in xvfb.open.
+xvfb_opens() {
+  local i
+  command -v xprop >/dev/null 2>&1 || return 0
+  for ((i = 0; i < 100; i++)); do
+    xprop -root -display "$DISPLAY" _NET_SUPPORTED >/dev/null 2>"$xvfb_dir/xvfb.open" && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
 }
 
 # xvfb_stop: ends the X server that xvfb_start started, if any.
@@ -107,4 +143,15 @@ korvalt_lintian() {
   fi
   echo "lintian: $(grep -c '^E:' "$2" || true) errors, $(grep -c '^W:' "$2" || true) warnings"
   [ "$rc" -eq 0 ]
+}
+
+# korvalt_require GROUP COMMAND...: ends the script at once, naming the
+# package group of scripts/packages.txt to install, when a command is missing.
+korvalt_require() {
+  local group=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null ||
+      { echo "$(basename "$0"): $tool is missing: install it with: bash scripts/setup.sh $group" >&2; exit 1; }
+  done
 }

@@ -56,7 +56,7 @@ outcome() {
     sleep 0.05
   done
   wait "$program" || rc=$?
-  first=$(grep -v '^$' "$work/err" | head -n 2 | paste -sd ' ' | cut -c1-160)
+  first=$(tr -d '\r' <"$work/err" | grep -v '^$' | head -n 2 | paste -sd ' ' | tr -s ' ' | cut -c1-160)
   first=${first//"$bin"/$(basename "$bin")}
   if [ "$rc" -gt 128 ]; then
     echo "killed by SIG$(kill -l $((rc - 128)))${first:+: $first}"

@@ -4,6 +4,7 @@
 
 #include "ui/accessible_edit_box.hpp"
 #include "ui/accessible_window.hpp"
+#include "ui/group_box.hpp"
 
 namespace korvalt {
 
@@ -11,6 +12,7 @@ void InstallAccessibleInterfaces() {
   static const bool installed = [] {
     QAccessible::installFactory(&MainWindowAccessibleFactory);
     QAccessible::installFactory(&EditBoxAccessibleFactory);
+    QAccessible::installFactory(&GroupBoxAccessibleFactory);
     return true;
   }();
   (void)installed;

@@ -10,14 +10,17 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/pasted_text.hpp"
 #include "core/utf16.hpp"
 #include "ui/qt_utf16.hpp"
+#include "ui/x11.hpp"
 
 namespace korvalt {
 
@@ -25,8 +28,7 @@ namespace {
 
 // The text of `mime` as it was put there. Qt's own UTF-8 decoding drops a
 // byte-order mark at the start of the text; the bytes of the UTF-8 form,
-// where the owner offers it, keep it. (A text offered only as X11
-// UTF8_STRING reaches the program without it: Qt decodes that form itself.)
+// where the owner offers it, keep it.
 QString MimeText(const QMimeData* mime) {
   if (mime == nullptr) return {};
   const QByteArray utf8 = mime->data(QStringLiteral("text/plain;charset=utf-8"));
@@ -35,7 +37,21 @@ QString MimeText(const QMimeData* mime) {
 }
 
 QString ClipboardText(QClipboard::Mode mode) {
-  return MimeText(QGuiApplication::clipboard()->mimeData(mode));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* mime = clipboard->mimeData(mode);
+  if (mime == nullptr) return {};
+  // A text offered only as X11 UTF8_STRING (as xclip offers it) is decoded
+  // by Qt itself, without its byte-order mark: its bytes are read here. The
+  // program's own clipboard holds the text as it was set.
+  const bool own =
+      mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+  if (!own && mime->hasText() && !mime->hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
+    if (const std::optional<std::string> utf8 =
+            X11SelectionBytes(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD",
+                              "UTF8_STRING", std::chrono::seconds(5)))
+      return ToQString(Utf16FromUtf8(*utf8));
+  }
+  return MimeText(mime);
 }
 
 // About as much address space as a box needs, per character of its text,

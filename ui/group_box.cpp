@@ -1,6 +1,9 @@
 #include "ui/group_box.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <qdrawutil.h>
@@ -15,7 +18,38 @@ int Scaled(int pixels, int textHeight) {
   return MulDivRound(pixels, textHeight, kDesignTextHeight);
 }
 
+class AccessibleGroupBox final : public QAccessibleWidget {
+ public:
+  explicit AccessibleGroupBox(FramedGroupBox* box)
+      : QAccessibleWidget(box, QAccessible::Grouping) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<const FramedGroupBox*>(widget())->title();
+    return QAccessibleWidget::text(t);
+  }
+
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto found = QAccessibleWidget::relations(match);
+    if ((match & QAccessible::Labelled) == 0) return found;
+    const QList<QWidget*> children = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+      if (qobject_cast<QLabel*>(child) != nullptr) continue;
+      if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(child))
+        found.emplace_back(control, QAccessible::Labelled);
+    }
+    return found;
+  }
+};
+
 }  // namespace
+
+QAccessibleInterface* GroupBoxAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(FramedGroupBox::staticMetaObject.className())) return nullptr;
+  auto* box = qobject_cast<FramedGroupBox*>(object);
+  return box ? new AccessibleGroupBox(box) : nullptr;
+}
 
 FramedGroupBox::FramedGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QString>
 
+class QAccessibleInterface;
+class QObject;
 class QPaintEvent;
 
 namespace korvalt {
@@ -22,5 +24,11 @@ class FramedGroupBox : public QGroupBox {
   // The row of the frame's top edge: the middle of the caption line.
   int FrameTop() const;
 };
+
+// The factory for QAccessible::installFactory: a FramedGroupBox as screen
+// readers see it, a named group that labels the controls the user works in
+// (its boxes), not the labels beside them, which name each box themselves;
+// nothing for other objects.
+QAccessibleInterface* GroupBoxAccessibleFactory(const QString& className, QObject* object);
 
 }  // namespace korvalt

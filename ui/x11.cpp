@@ -1,5 +1,6 @@
 #include "ui/x11.hpp"
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -222,6 +225,107 @@ void WriteLatin1WindowClass(QWidget* window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       static_cast<std::uint32_t>(latin1.size()), latin1.constData());
   xcb_flush(connection);
+}
+
+namespace {
+
+// The next event of `connection` for which `wanted` holds, waited for until
+// `deadline`; nullptr when none came. The caller frees it.
+template <class Wanted>
+xcb_generic_event_t* NextEvent(xcb_connection_t* connection,
+                               std::chrono::steady_clock::time_point deadline, Wanted wanted) {
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      if (wanted(event)) return event;
+      std::free(event);
+    }
+    if (xcb_connection_has_error(connection)) return nullptr;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return nullptr;
+    pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+    ::poll(&descriptor, 1, static_cast<int>(left.count()));
+  }
+}
+
+// Reads and deletes `property` of `window`: its type and its bytes.
+std::optional<std::pair<xcb_atom_t, std::string>> TakeProperty(xcb_connection_t* connection,
+                                                               xcb_window_t window,
+                                                               xcb_atom_t property) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                       std::numeric_limits<std::uint32_t>::max() / 4),
+      nullptr);
+  if (reply == nullptr) return std::nullopt;
+  std::pair<xcb_atom_t, std::string> taken{
+      reply->type, std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                               static_cast<std::size_t>(xcb_get_property_value_length(reply)))};
+  std::free(reply);
+  return taken;
+}
+
+}  // namespace
+
+std::optional<std::string> X11SelectionBytes(const char* selection, const char* target,
+                                             std::chrono::milliseconds timeout) {
+  if (X11Connection() == nullptr) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+  struct Closer {
+    xcb_connection_t* connection;
+    ~Closer() { xcb_disconnect(connection); }
+  } closer{connection};
+  if (xcb_connection_has_error(connection)) return std::nullopt;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  if (screens.rem == 0) return std::nullopt;
+
+  // An unmapped window to receive the bytes in one of its properties.
+  const xcb_window_t window = xcb_generate_id(connection);
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  const xcb_intern_atom_cookie_t cookies[] = {
+      InternAtomRequest(connection, selection), InternAtomRequest(connection, target),
+      InternAtomRequest(connection, "KORVALT_SELECTION"), InternAtomRequest(connection, "INCR")};
+  xcb_atom_t atoms[4];
+  for (int i = 0; i < 4; ++i) atoms[i] = InternAtomReply(connection, cookies[i]);
+  const xcb_atom_t selectionAtom = atoms[0], targetAtom = atoms[1], property = atoms[2],
+                   incr = atoms[3];
+  if (selectionAtom == 0 || targetAtom == 0 || property == 0) return std::nullopt;
+  xcb_convert_selection(connection, window, selectionAtom, targetAtom, property, XCB_CURRENT_TIME);
+  xcb_flush(connection);
+
+  xcb_generic_event_t* notice = NextEvent(connection, deadline, [&](xcb_generic_event_t* e) {
+    return (e->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
+           reinterpret_cast<xcb_selection_notify_event_t*>(e)->requestor == window;
+  });
+  if (notice == nullptr) return std::nullopt;
+  const xcb_atom_t answered = reinterpret_cast<xcb_selection_notify_event_t*>(notice)->property;
+  std::free(notice);
+  if (answered == XCB_ATOM_NONE) return std::nullopt;  // the target is not offered
+  auto first = TakeProperty(connection, window, property);
+  if (!first) return std::nullopt;
+  if (first->first != incr) return std::move(first->second);
+
+  // Deleting the INCR property asked for the first piece; each later one
+  // comes as a new value, and an empty one ends the text.
+  std::string bytes;
+  for (;;) {
+    xcb_generic_event_t* change = NextEvent(connection, deadline, [&](xcb_generic_event_t* e) {
+      if ((e->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+      const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+      return p->window == window && p->atom == property && p->state == XCB_PROPERTY_NEW_VALUE;
+    });
+    if (change == nullptr) return std::nullopt;
+    std::free(change);
+    auto piece = TakeProperty(connection, window, property);
+    if (!piece) return std::nullopt;
+    if (piece->second.empty()) return bytes;
+    bytes += piece->second;
+  }
 }
 
 std::string X11ConnectionProblem(std::string_view display) {

@@ -64,6 +64,16 @@ void DeclareFixedSize(QWidget* window);
 // outside Latin-1 becomes "?". Call it once the native window exists.
 void WriteLatin1WindowClass(QWidget* window);
 
+// The bytes that the owner of the X selection `selection` ("CLIPBOARD" or
+// "PRIMARY") gives for the target `target` ("UTF8_STRING"), read on a
+// connection of the program's own, in increments where the owner sends
+// them so; empty when the program does not run on X11, no owner gives that
+// target, or the owner does not answer within `timeout`. The program's own
+// selection is not to be read so: its owner answers only from the event
+// loop that this waits in.
+std::optional<std::string> X11SelectionBytes(const char* selection, const char* target,
+                                             std::chrono::milliseconds timeout);
+
 // Opens the X display `display` (a DISPLAY value) and closes it at once:
 // "" when it answers, else why not. Needs no running Qt.
 std::string X11ConnectionProblem(std::string_view display);

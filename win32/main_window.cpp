@@ -225,8 +225,13 @@ void TfGen::SetActiveButton(Control button) {
   activeButton_ = button;
   for (const korvalt::ControlRow& row : layout_.controls) {
     if (!korvalt::IsButton(row.kind)) continue;
-    SendMessageW(ControlHandle(row.id), BM_SETSTYLE,
-                 row.id == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    HWND handle = ControlHandle(row.id);
+    const LONG_PTR style = row.id == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    // A button that has its style already keeps its face: setting it again
+    // would repaint the button for nothing (every button at every focus
+    // move, and all three while the window shows its first paint).
+    if ((GetWindowLongPtrW(handle, GWL_STYLE) & BS_TYPEMASK) == style) continue;
+    SendMessageW(handle, BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
   }
 }
 

@@ -3,6 +3,8 @@
 # code keeps one style. `clang-format-14 -i FILE` puts a file right.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+korvalt_require fuzz clang-format-14
 
 git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 echo "format: every C++ file follows .clang-format"

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
+korvalt_require fuzz clang++-14
 
 build=${KORVALT_CLANG_BUILD_DIR:-build-clang}
 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVALT_WERROR=ON \

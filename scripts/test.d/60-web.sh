@@ -6,7 +6,8 @@
 # real page in headless Chromium: the table of user cases
 # (tests/web/user_cases.mjs) on a desktop's screen, and the page's own tests
 # (tests/web/page_test.mjs) on a desktop's screen and on a phone's, keeping
-# its screenshots in the build folder.
+# its screenshots in the build folder, and the installable site from a local
+# server (tests/web/site_test.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -49,8 +50,10 @@ run_node_tests() {  # LOG TEST...
   korvalt_counts_add "${passed:-0}" "${failed:-0}"
   grep -E '^# (tests|pass|fail|skipped)' "$log"
 }
+export KORVALT_SITE=$build/site
 KORVALT_SCREENSHOTS=$build/screenshots KORVALT_PAGE_DEVICE=desktop \
-  run_node_tests "$work/web.log" tests/web/core_test.mjs tests/web/page_test.mjs tests/web/user_cases.mjs
+  run_node_tests "$work/web.log" tests/web/core_test.mjs tests/web/page_test.mjs tests/web/site_test.mjs \
+    tests/web/user_cases.mjs
 KORVALT_SCREENSHOTS=$build/screenshots/phone KORVALT_PAGE_DEVICE=phone \
   run_node_tests "$work/phone.log" tests/web/page_test.mjs
 echo "60-web: screenshots in $build/screenshots"

@@ -2,13 +2,14 @@
 # The release artifacts: builds each of them twice from this commit, in two
 # folders, one after the other, the second with another umask, time zone
 # and locale, and checks that both builds give the same bytes: the Debian
-# packages for amd64 and arm64, korvalt.exe, the installer, the zip and
-# korvalt.html. A difference names the artifact and the first file in it
+# packages for amd64 and arm64, korvalt.exe, the installer, the zip,
+# korvalt.html and the installable site's files. A difference names the artifact and the first file in it
 # that differs. Then every artifact must carry the version of
 # project(VERSION) (tests/release/artifact_versions.sh), and the Debian
 # source package (scripts/source-package.sh) must build with
 # dpkg-buildpackage, pass lintian without an error or a warning, and make a
-# package with the same files as CPack's.
+# package with the same files as CPack's; CPack's source tarball must hold
+# the tracked files only.
 #
 # KORVALT_RELEASE_BUILD_DIR: the folder of both builds and the source
 # package, default build-release. The arm64 system root is the one of
@@ -50,6 +51,9 @@ build_all() {
   cp "$dir"/amd64/package/korvalt_*_amd64.deb "$dir"/arm64/package/korvalt_*_arm64.deb \
      "$dir/windows/korvalt.exe" "$dir/windows/korvalt-$version-setup.exe" \
      "$dir/windows/korvalt-$version-windows-x64.zip" "$dir/web/korvalt.html" "$dir/artifacts/"
+  # The installable site's files, each under a name of its own.
+  local file
+  for file in "$dir"/web/site/*; do cp "$file" "$dir/artifacts/site-$(basename "$file")"; done
 }
 
 # unpack ARTIFACT FOLDER: its files, for finding the first that differs.
@@ -68,24 +72,30 @@ first_difference() {
   work=$(mktemp -d)
   name=$(basename "$1")
   if unpack "$1" "$work/a" 2>/dev/null && unpack "$2" "$work/b" 2>/dev/null; then
-    local first
-    first=$(diff -rq "$work/a" "$work/b" | head -n 1 |
-            sed "s|$work/a/||; s|$work/b/||g; s|^Files \(.*\) and .* differ$|\1|")
+    local first= part
+    # The installed files before the package's control files; head ends diff
+    # early, and its broken pipe is no failure here.
+    for part in data control .; do
+      [ -z "$first" ] && [ -e "$work/a/$part" ] || continue
+      first=$(diff -rq "$work/a/$part" "$work/b/$part" | head -n 1 |
+              sed "s|$work/a/||; s|$work/b/||g; s|^Files \(.*\) and .* differ$|\1|") || true
+    done
     if [ -n "$first" ]; then
       echo "release: FAIL: $name differs, first in: $first" >&2
     else
       echo "release: FAIL: $name differs in its archive entries (dates, owners, order), not in a file:" >&2
       case "$name" in
-        *.deb) diff <(dpkg-deb -c "$1") <(dpkg-deb -c "$2") | head -n 4 >&2 ;;
-        *.zip) diff <(zipinfo "$1") <(zipinfo "$2") | head -n 4 >&2 ;;
+        *.deb) diff <(dpkg-deb -c "$1") <(dpkg-deb -c "$2") | head -n 4 >&2 || true ;;
+        *.zip) diff <(zipinfo "$1") <(zipinfo "$2") | head -n 4 >&2 || true ;;
       esac
     fi
   else
-    echo "release: FAIL: $name differs: $(cmp "$1" "$2" | sed 's/.*differ: //')" >&2
+    echo "release: FAIL: $name differs: $(cmp "$1" "$2" | sed 's/.*differ: //' || true)" >&2
   fi
   rm -rf "$work"
 }
 
+head_before=$(git rev-parse HEAD)
 echo "release: first build in $top/a"
 start=$SECONDS
 (umask 022; TZ=UTC LC_ALL=C.UTF-8 build_all "$top/a") || fail_now "the first build failed"
@@ -93,6 +103,11 @@ echo "release: first build took $((SECONDS - start)) s; second build in $top/b"
 start=$SECONDS
 (umask 002; TZ=Asia/Novosibirsk LC_ALL=ru_RU.UTF-8 build_all "$top/b") || fail_now "the second build failed"
 echo "release: second build took $((SECONDS - start)) s"
+
+# The time stamps come from the last commit: a commit made between the two
+# builds gives them different ones.
+[ "$(git rev-parse HEAD)" = "$head_before" ] ||
+  echo "release: HEAD moved during the builds, so their time stamps may differ" >&2
 
 # 1. The two builds, artifact by artifact.
 for a in "$top"/a/artifacts/*; do
@@ -109,8 +124,13 @@ for a in "$top"/a/artifacts/*; do
   fi
 done
 
-# 2. One version in every artifact.
-if bash tests/release/artifact_versions.sh "$version" "$top"/a/artifacts/*; then
+# 2. One version in every artifact that names one (the site's icons and
+# manifest name none).
+versioned=()
+for file in "$top"/a/artifacts/*; do
+  case "$file" in *.png | *.webmanifest) ;; *) versioned+=("$file") ;; esac
+done
+if bash tests/release/artifact_versions.sh "$version" "${versioned[@]}"; then
   korvalt_counts_add 1 0
 else
   korvalt_counts_add 0 1; status=1
@@ -141,6 +161,20 @@ if bash scripts/source-package.sh --build "$top/source" >"$top/source.log" 2>&1;
 else
   tail -n 60 "$top/source.log" >&2
   echo "release: FAIL: the source package did not build" >&2
+  korvalt_counts_add 0 1; status=1
+fi
+# 4. CPack's source tarball holds the tracked files and nothing else (no
+# build folder, no downloaded test modules).
+if cpack --config "$top/a/amd64/CPackSourceConfig.cmake" -B "$top/a/source-tarball" >"$top/source-tarball.log" 2>&1 &&
+   diff -u <(git ls-files | sort) \
+           <(tar -tJf "$top/a/source-tarball/korvalt-$version.tar.xz" | sed -n "s|^korvalt-$version/||; /[^/]$/p" | sort) \
+           >"$top/source-tarball.diff"; then
+  echo "release: korvalt-$version.tar.xz holds the $(git ls-files | wc -l) tracked files"
+  korvalt_counts_add 1 0
+else
+  cat "$top/source-tarball.log" >&2
+  head -n 20 "$top/source-tarball.diff" >&2
+  echo "release: FAIL: CPack's source tarball is not the tracked files (- missing, + extra)" >&2
   korvalt_counts_add 0 1; status=1
 fi
 [ "$status" -eq 0 ] && echo "release: all checks passed"

@@ -100,18 +100,17 @@ for name in buttons:
     if "Press" not in names:
         fail(f"button {name!r} has the actions {names}, no Press")
 
-# Each group box labels each of its controls once, its boxes and labels
-# alike, and a reader names a box after its own label.
+# Each group box labels the boxes in it, each once; the labels beside the
+# boxes name the boxes themselves and are not among its targets.
 for group in ("Параметры генератора:", "Выходное напряжение:"):
     panel = find(group, pyatspi.ROLE_PANEL)
     targets = [(t.name, t.getRoleName())
                for r in panel.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
                for t in (r.getTarget(i) for i in range(r.getNTargets()))]
-    if len(targets) != len(set(targets)):
-        fail(f"the group {group!r} labels some controls more than once: {sorted(targets)}")
-    children = sorted((c.name, c.getRoleName()) for c in panel if c is not None)
-    if sorted(set(targets)) != children:
-        fail(f"the group {group!r} labels {sorted(set(targets))}, its controls are {children}")
+    boxes_in_group = sorted((c.name, c.getRoleName()) for c in panel
+                            if c is not None and c.getRole() == pyatspi.ROLE_TEXT)
+    if sorted(targets) != boxes_in_group:
+        fail(f"the group {group!r} labels {sorted(targets)}, its boxes are {boxes_in_group}")
 for label in ("Число полюсов n", "Амплитуда, В", "Разработчики: команда Korvalt",
               "электрогенератора на постоянных магнитах"):
     find(label, pyatspi.ROLE_LABEL)

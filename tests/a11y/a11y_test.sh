@@ -74,27 +74,38 @@ if ! command -v orca >/dev/null 2>&1; then
   echo "a11y: all AT-SPI checks passed"
   exit 0
 fi
-# Orca runs once per user: a second one refuses to start, and --replace
-# would kill the first. Test runs side by side take turns through a lock,
-# which Orca inherits and so holds until it has ended; an Orca that runs
-# without the lock is the user's own screen reader, and is left alone. An
-# Orca that has ended lets the lock go before it is reaped, and a new one
-# takes the zombie for a running Orca and stays silent: the test waits until
-# it is gone.
-exec {orca_lock}>"${TMPDIR:-/tmp}/korvalt-a11y-orca-$(id -u).lock"
-flock -w 120 "$orca_lock" || fail "another test's Orca held the lock for 2 minutes"
-ended_orca_reaped() { ! pgrep -u "$(id -u)" -r Z -x orca >/dev/null; }
-wait_for 10 "an ended Orca to be reaped" ended_orca_reaped
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-  echo "a11y: an Orca of this user is running and is not replaced: speech not checked" >&2
-  if [ "${CI:-}" = true ]; then exit 1; fi
-  echo "a11y: all AT-SPI checks passed"
-  exit 0
+# Orca runs once per user: one that sees another Orca of the user (its
+# launcher asks pgrep) refuses to start. This one runs in a process
+# namespace of its own (unshare, a user namespace mapping the user to
+# itself), where it sees only itself, so the user's own screen reader is
+# neither seen nor touched, and test runs side by side need not take turns.
+# Where the system allows no such namespace, test runs take turns through
+# a lock, which Orca inherits and so holds until it has ended; an Orca that
+# runs without the lock is the user's own, and is left alone: speech is not
+# checked then. An Orca that has ended lets the lock go before it is reaped,
+# and a new one takes the zombie for a running Orca: the test waits until it
+# is gone.
+orca_namespace=()
+if unshare --user --map-current-user --pid --mount-proc --kill-child true 2>/dev/null; then
+  orca_namespace=(unshare --user --map-current-user --pid --mount-proc --kill-child)
+else
+  exec {orca_lock}>"${TMPDIR:-/tmp}/korvalt-a11y-orca-$(id -u).lock"
+  flock -w 120 "$orca_lock" || fail "another test's Orca held the lock for 2 minutes"
+  ended_orca_reaped() { ! pgrep -u "$(id -u)" -r Z -x orca >/dev/null; }
+  wait_for 10 "an ended Orca to be reaped" ended_orca_reaped
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "a11y: an Orca of this user is running and is not replaced: speech not checked" >&2
+    if [ "${CI:-}" = true ]; then exit 1; fi
+    echo "a11y: all AT-SPI checks passed"
+    exit 0
+  fi
 fi
 # Orca writes its log line by line only to a terminal: it runs on one that
 # `script` opens, which copies everything to orca.log as it comes.
-script -qfec "orca -u '$work/orca-prefs' --debug-file /dev/tty" "$work/orca.log" \
-  >/dev/null 2>&1 </dev/null &
+# In the namespace Orca itself is its first process, which every process
+# left there (its speech server) falls to, and whose end ends them all.
+script -qfec "${orca_namespace[*]} orca -u '$work/orca-prefs' --debug-file /dev/tty" \
+  "$work/orca.log" >/dev/null 2>&1 </dev/null &
 pids+=($!)
 # What Orca has said so far, one phrase a line.
 said() { grep -ao "SPEECH OUTPUT: '[^']*'" "$work/orca.log" 2>/dev/null | cut -c16- || true; }

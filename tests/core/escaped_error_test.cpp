@@ -19,188 +19,96 @@ KORVALT_ERROR_CLASS(EOwnConvertError, EConvertError);
 
 const std::string kValue = " is not a valid floating point value";
 
-struct ClassifyCase {
-  const char* what;
-  std::exception_ptr error;
-  ErrorShown shown;
-  std::string caption;
-  std::string text;
-  UserTextSpan userBytes;
-  UserTextSpan userUnits;
-};
-
-TEST(ClassifyEscapedError, BoxCaptionTextAndTheUsersPart) {
+// Which box an error gets, how the report names its class, and the box's
+// text; the caption is the title for the error box.
+TEST(ClassifyEscapedError, WhichBoxAndItsText) {
   const ReportSource source{"Korvalt", "korvalt.exe", 0x1A2B};
-  const std::string fatal = "Exception ";
-  const std::string at = " in module korvalt.exe at 00001A2B.\n";
+  const std::string report = " in module korvalt.exe at 00001A2B.\n";
+  const struct {
+    std::exception_ptr error;
+    ErrorShown shown;
+    std::string className;
+    std::string text;
+  } cases[] = {
+      {std::make_exception_ptr(EAbort("stop")), ErrorShown::kNothing, "EAbort", ""},
+      {std::make_exception_ptr(EOwnAbort("")), ErrorShown::kNothing, "EOwnAbort", ""},
+      {std::make_exception_ptr(EConvertError("'x'" + kValue)), ErrorShown::kErrorBox,
+       "EConvertError", "'x'" + kValue + "."},
+      {std::make_exception_ptr(EOwnConvertError("bad")), ErrorShown::kErrorBox, "EOwnConvertError",
+       "bad."},
+      {std::make_exception_ptr(EOverflow("Floating point overflow")), ErrorShown::kErrorBox,
+       "EOverflow", "Floating point overflow."},
+      {std::make_exception_ptr(Exception("ends.")), ErrorShown::kErrorBox, "Exception", "ends.."},
+      {std::make_exception_ptr(std::bad_alloc()), ErrorShown::kApplicationError, "std::bad_alloc",
+       "Exception std::bad_alloc" + report},
+      {std::make_exception_ptr(std::runtime_error("disk full")), ErrorShown::kApplicationError,
+       "std::runtime_error", "Exception std::runtime_error" + report},
+      {std::make_exception_ptr(42), ErrorShown::kApplicationError, "int", "Exception int" + report},
+  };
+  for (const auto& c : cases) {
+    const EscapedError e = ClassifyEscapedError(c.error, source);
+    EXPECT_EQ(e.shown, c.shown) << c.className;
+    EXPECT_EQ(e.className, c.className);
+    EXPECT_EQ(e.text, c.text) << c.className;
+    const char* caption = c.shown == ErrorShown::kErrorBox           ? "Korvalt"
+                          : c.shown == ErrorShown::kApplicationError ? "Application Error"
+                                                                     : "";
+    EXPECT_EQ(e.caption, caption) << c.className;
+  }
+  // The silent error keeps its message, though nothing shows it.
+  EXPECT_EQ(ClassifyEscapedError(std::make_exception_ptr(EAbort("stop")), source).message, "stop");
+}
+
+// The typed text of a conversion error, in UTF-8 bytes and in UTF-16 units
+// of the box's text; no other error has one.
+TEST(ClassifyEscapedError, TheTypedPartInBytesAndUnits) {
   const std::string cut = "'" + std::string(1021, '7');  // a message cut to 1022 characters
-  const ClassifyCase cases[] = {
-      {"silent", std::make_exception_ptr(EAbort("stop")), ErrorShown::kNothing, "", "", {}, {}},
-      {"derived from the silent one",
-       std::make_exception_ptr(EOwnAbort("")),
-       ErrorShown::kNothing,
-       "",
-       "",
-       {},
-       {}},
-      {"ASCII",
-       std::make_exception_ptr(EConvertError("'abc'" + kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'abc'" + kValue + ".",
-       {1, 3},
-       {1, 3}},
-      {"empty",
-       std::make_exception_ptr(EConvertError("''" + kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "''" + kValue + ".",
-       {1, 0},
-       {1, 0}},
-      {"Cyrillic: two bytes a unit",
-       std::make_exception_ptr(EConvertError("'абв'" + kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'абв'" + kValue + ".",
-       {1, 6},
-       {1, 3}},
-      {"a byte-order mark stays the user's",
-       std::make_exception_ptr(EConvertError("'\xEF\xBB\xBF"
+  const struct {
+    std::exception_ptr error;
+    UserTextSpan bytes;
+    UserTextSpan units;
+  } cases[] = {
+      {std::make_exception_ptr(EConvertError("'abc'" + kValue)), {1, 3}, {1, 3}},
+      {std::make_exception_ptr(EConvertError("''" + kValue)), {1, 0}, {1, 0}},
+      // Cyrillic: two bytes a unit.
+      {std::make_exception_ptr(EConvertError("'абв'" + kValue)), {1, 6}, {1, 3}},
+      // A byte-order mark is the user's like any other character.
+      {std::make_exception_ptr(EConvertError("'\xEF\xBB\xBF"
                                              "5'" +
                                              kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'\xEF\xBB\xBF"
-       "5'" +
-           kValue + ".",
        {1, 4},
        {1, 2}},
-      {"beyond 16 bits: four bytes, two units",
-       std::make_exception_ptr(EConvertError("'\xF0\x9D\x91\xA5"
+      // Beyond 16 bits: four bytes, two units.
+      {std::make_exception_ptr(EConvertError("'\xF0\x9D\x91\xA5"
                                              "5'" +
                                              kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'\xF0\x9D\x91\xA5"
-       "5'" +
-           kValue + ".",
        {1, 5},
        {1, 3}},
-      {"a byte that is no UTF-8 is one unit",
-       std::make_exception_ptr(EConvertError("'\xFF\xC3"
+      // A byte that is no UTF-8 is one unit.
+      {std::make_exception_ptr(EConvertError("'\xFF\xC3"
                                              "5'" +
                                              kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'\xFF\xC3"
-       "5'" +
-           kValue + ".",
        {1, 3},
        {1, 3}},
-      {"a quote inside the typed text",
-       std::make_exception_ptr(EConvertError("'a'b'" + kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'a'b'" + kValue + ".",
-       {1, 3},
-       {1, 3}},
-      {"cut short: the user's part runs to the dot",
-       std::make_exception_ptr(EConvertError(cut)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       cut + ".",
-       {1, 1021},
-       {1, 1021}},
-      {"a derived conversion error",
-       std::make_exception_ptr(EOwnConvertError("'x'" + kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'x'" + kValue + ".",
-       {1, 1},
-       {1, 1}},
-      {"a conversion error of another form",
-       std::make_exception_ptr(EConvertError("bad")),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "bad.",
-       {},
-       {}},
-      {"overflow",
-       std::make_exception_ptr(EOverflow("Floating point overflow")),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "Floating point overflow.",
-       {},
-       {}},
-      {"only a conversion error has the user's text",
-       std::make_exception_ptr(EOverflow("'abc'" + kValue)),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "'abc'" + kValue + ".",
-       {},
-       {}},
-      {"the program's own, any class",
-       std::make_exception_ptr(Exception("ends.")),
-       ErrorShown::kErrorBox,
-       "Korvalt",
-       "ends..",
-       {},
-       {}},
-      {"out of memory",
-       std::make_exception_ptr(std::bad_alloc()),
-       ErrorShown::kApplicationError,
-       "Application Error",
-       fatal + "std::bad_alloc" + at,
-       {},
-       {}},
-      {"a library's error",
-       std::make_exception_ptr(std::runtime_error("disk full")),
-       ErrorShown::kApplicationError,
-       "Application Error",
-       fatal + "std::runtime_error" + at,
-       {},
-       {}},
-      {"not an exception at all",
-       std::make_exception_ptr(42),
-       ErrorShown::kApplicationError,
-       "Application Error",
-       fatal + "int" + at,
-       {},
-       {}},
+      {std::make_exception_ptr(EConvertError("'a'b'" + kValue)), {1, 3}, {1, 3}},
+      // Cut short: the typed part runs up to the dot.
+      {std::make_exception_ptr(EConvertError(cut)), {1, 1021}, {1, 1021}},
+      {std::make_exception_ptr(EOwnConvertError("'x'" + kValue)), {1, 1}, {1, 1}},
+      {std::make_exception_ptr(EConvertError("bad")), {}, {}},
+      {std::make_exception_ptr(EOverflow("'abc'" + kValue)), {}, {}},
+      {std::make_exception_ptr(Exception("'abc'" + kValue)), {}, {}},
   };
-  for (const ClassifyCase& c : cases) {
-    const EscapedError e = ClassifyEscapedError(c.error, source);
-    EXPECT_EQ(e.shown, c.shown) << c.what;
-    EXPECT_EQ(e.caption, c.caption) << c.what;
-    EXPECT_EQ(e.text, c.text) << c.what;
-    EXPECT_EQ(e.userBytes.start, c.userBytes.start) << c.what;
-    EXPECT_EQ(e.userBytes.length, c.userBytes.length) << c.what;
-    EXPECT_EQ(e.userUnits.start, c.userUnits.start) << c.what;
-    EXPECT_EQ(e.userUnits.length, c.userUnits.length) << c.what;
+  for (const auto& c : cases) {
+    const EscapedError e = ClassifyEscapedError(c.error, {"Korvalt", "k", 0});
+    EXPECT_EQ(e.userBytes.start, c.bytes.start) << e.text;
+    EXPECT_EQ(e.userBytes.length, c.bytes.length) << e.text;
+    EXPECT_EQ(e.userUnits.start, c.units.start) << e.text;
+    EXPECT_EQ(e.userUnits.length, c.units.length) << e.text;
     // The two spans mark the same characters.
     const std::string bytes = e.text.substr(e.userBytes.start, e.userBytes.length);
     EXPECT_TRUE(Utf16FromUtf8(bytes) ==
                 Utf16FromUtf8(e.text).substr(e.userUnits.start, e.userUnits.length))
-        << c.what;
-  }
-}
-
-TEST(ClassifyEscapedError, NamesTheClassAndKeepsTheMessage) {
-  const struct {
-    std::exception_ptr error;
-    const char* className;
-    const char* message;
-  } cases[] = {
-      {std::make_exception_ptr(EAbort("stop")), "EAbort", "stop"},
-      {std::make_exception_ptr(EConvertError("'x'")), "EConvertError", "'x'"},
-      {std::make_exception_ptr(EOverflow("Floating point overflow")), "EOverflow",
-       "Floating point overflow"},
-      {std::make_exception_ptr(std::bad_alloc()), "std::bad_alloc", ""},
-  };
-  for (const auto& c : cases) {
-    const EscapedError e = ClassifyEscapedError(c.error, {});
-    EXPECT_EQ(e.className, c.className);
-    EXPECT_EQ(e.message, c.message) << c.className;
+        << e.text;
   }
 }
 

@@ -6,7 +6,10 @@
 # path. Error boxes are read through their own Ctrl+C copy and their window
 # name. The table of user cases is user_cases_e2e.sh's.
 #
-#   korvalt_e2e.sh [program]   program: $KORVALT_BIN, else the argument
+#   korvalt_e2e.sh [program [wm_state_request]]
+#     program: $KORVALT_BIN, else the argument; wm_state_request: the helper
+#     that asks the window manager for a window state (its check is left out
+#     without it)
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true, where
 # a missing tool is a failure.
@@ -117,11 +120,26 @@ sleep 0.5
 [ "$(client_size)" = 502x223 ] || fail "a double click on the title bar resized the window: $(client_size)"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window was maximised"
 wait_for 5 "the main window to be active after the title click" active_is "$main_title"
+# Asked for by a pager or a key binding, full screen and maximised (which
+# openbox grants whatever the hints say) are undone by the window: it stays
+# where it was, at its size.
+if [ -n "${2:-}" ]; then
+  where=$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')
+  for state in _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_MAXIMIZED_VERT; do
+    "$2" "$window" "$state"
+    sleep 0.5
+    xprop -id "$window" _NET_WM_STATE | grep -q "$state" && fail "the window kept the state $state"
+    [ "$(client_size)" = 502x223 ] || fail "after $state the window is $(client_size)"
+    [ "$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')" = "$where" ] ||
+      fail "after $state the window moved from $where"
+  done
+  wait_for 5 "the main window to be active after the state requests" active_is "$main_title"
+fi
 
 # What a user does and sees in the window, the same in every edition, is the
 # table of tests/cases (user_cases_e2e.sh runs it here). What follows is this
 # edition's own: the windows' X properties, the clipboard's other offer of
-# a text, and a program file at a long path.
+# a text and its transfer in increments, and a program file at a long path.
 key alt+F4
 expect_exit "Alt+F4"
 
@@ -145,6 +163,24 @@ key Return
 wait_for 10 "the main window after the box" active_is "$main_title"
 key alt+F4
 expect_exit "Alt+F4 after the paste"
+
+# --- a long paste from an owner that offers only UTF8_STRING -----------------
+# A text so long that it comes in increments (the INCR transfer): the mark
+# at its start stays, and the paste keeps its first line.
+paste_target=UTF8_STRING
+{ printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
+start
+key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
+xclip -selection clipboard -t UTF8_STRING -i "$work/long-paste"
+sleep 0.2
+key ctrl+v Return
+wait_for 10 "the box after a long UTF8_STRING paste" active_is "$title"
+expect_copy "the box after a long UTF8_STRING paste" \
+  "$(box_copy "$title" "'$(printf '\xef\xbb\xbf5')' is not a valid floating point value.")" ctrl+c
+key Return
+wait_for 10 "the main window after the box" active_is "$main_title"
+key alt+F4
+expect_exit "Alt+F4 after the long paste"
 
 # --- a program file at a path of more than 255 characters ---------------------
 # Only the first 255 count: the title is the folder name at which they end.

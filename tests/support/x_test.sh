@@ -67,27 +67,72 @@ wait_for() {
   done
 }
 
+# The user's own session, as this script found it: x_session_start puts
+# the test's own in place of whatever of it is still there, so that nothing
+# the tests start reaches the user's session bus, accessibility bus, session
+# manager, Wayland compositor or settings, and nothing of the user's reaches
+# them. A variable that the test script set itself is left as it set it.
+x_test_user_session=()
+for x_test_var in DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER XAUTHORITY \
+  WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTOP DESKTOP_SESSION \
+  QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE GTK_MODULES; do
+  if [ -n "${!x_test_var+set}" ]; then x_test_user_session+=("$x_test_var=${!x_test_var}"); fi
+done
+unset x_test_var
+
+# x_session_private DIRECTORY: replaces what is left of the user's session
+# (above): the session bus by one that is not there (DIRECTORY/no-bus, so
+# that no program starts a bus of its own either), the rest unset.
+x_session_private() {
+  local entry name
+  for entry in "${x_test_user_session[@]}"; do
+    name=${entry%%=*}
+    [ "${!name+set}" = set ] && [ "$name=${!name}" = "$entry" ] || continue
+    if [ "$name" = DBUS_SESSION_BUS_ADDRESS ]; then
+      export DBUS_SESSION_BUS_ADDRESS="unix:path=$1/no-bus"
+    else
+      unset "$name"
+    fi
+  done
+  [ -n "${DBUS_SESSION_BUS_ADDRESS+set}" ] || export DBUS_SESSION_BUS_ADDRESS="unix:path=$1/no-bus"
+}
+
 # x_session_start DIRECTORY [SCREEN]: starts Xvfb (xvfb_start, which exports
 # DISPLAY), points HOME and the XDG folders into DIRECTORY, so that openbox
 # reads its stock settings (Alt+F4 closes the active window) and nothing is
-# written outside, then starts openbox and returns once it manages the
-# screen. Returns 1, with the server's or openbox's log on standard error,
-# when either does not come up within 10 seconds.
+# written outside, puts the test's own session in place of the user's
+# (x_session_private), then starts openbox and returns once it manages the
+# screen. A display that openbox cannot open is given up for a new X server,
+# three times at most. Returns 1, with the server's and openbox's logs on
+# standard error, when they do not come up within 10 seconds.
 openbox_pid=
 x_session_start() {
-  local dir=$1 i
-  xvfb_start "$dir" "${2:-1024x768x24}" || return 1
+  local dir=$1 attempt i
   export HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
   export XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  openbox >"$dir/openbox.log" 2>&1 &
-  openbox_pid=$!
-  for ((i = 0; i < 200; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$openbox_pid" 2>/dev/null || break
-    sleep 0.05
+  x_session_private "$dir"
+  for attempt in 1 2 3; do
+    xvfb_start "$dir" "${2:-1024x768x24}" || return 1
+    openbox >"$dir/openbox.log" 2>&1 &
+    openbox_pid=$!
+    for ((i = 0; i < 200; i++)); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$openbox_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    {
+      echo "openbox on $DISPLAY (attempt $attempt) did not start:"
+      cat "$dir/openbox.log"
+      echo "the X server's log:"
+      cat "$dir/xvfb.log"
+    } >&2
+    kill "$openbox_pid" 2>/dev/null || true
+    wait "$openbox_pid" 2>/dev/null || true
+    openbox_pid=
+    xvfb_stop
+    grep -q 'Failed to open the display' "$dir/openbox.log" || break
   done
-  cat "$dir/openbox.log" >&2
   echo "openbox did not start" >&2
   return 1
 }

@@ -263,6 +263,16 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
                                          "\xef\xbb\xbf"
                                          "5")
                                   << QString(QChar(0xFEFF)) + "5";
+    QTest::newRow("5 LINE SEPARATOR 6, UTF-8") << utf8
+                                               << QByteArray(
+                                                      "5\xe2\x80\xa8"
+                                                      "6")
+                                               << "5";
+    QTest::newRow("5 PARAGRAPH SEPARATOR 6, UTF-8") << utf8
+                                                    << QByteArray(
+                                                           "5\xe2\x80\xa9"
+                                                           "6")
+                                                    << "5";
     QTest::newRow("whole") << text << QByteArray("0.5") << "0.5";
   }
   void dropKeepsTheFirstLine() {

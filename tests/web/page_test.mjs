@@ -275,6 +275,32 @@ describe("the one-column layout", () => {
     await page.context().close();
   });
 
+  test("the column keeps its places with the WCAG spacing on a phone", async () => {
+    const page = await open({ viewport: { width: 320, height: 640 }, touch: true });
+    await page.addStyleTag({ content: textSpacing });
+    await checkColumn(page, "text spacing at 320 px");
+    await page.context().close();
+  });
+
+  // The boxes ask for the decimal keyboard, and each language's separator
+  // typed on a touch screen is read.
+  const typed = [["ru-RU", "0,0003", "0,25", "1,909"], ["en-US", "0.0003", "0.25", "1.909"]];
+  for (const [locale, area, induction, result] of typed) {
+    test("on a phone in " + locale + " the separator typed into a box is read", async () => {
+      const page = await open({ viewport: { width: 360, height: 740 }, touch: true, locale });
+      for (const [box, text] of [["eS", area], ["eB0", induction]]) {
+        assert.equal(await page.getAttribute("#" + box, "inputmode"), "decimal");
+        await page.tap("#" + box);
+        await page.keyboard.press("Control+A");
+        await page.keyboard.type(text);
+      }
+      await page.tap("#" + defaultButton);
+      assert.equal(await boxOpen(page), false);
+      assert.equal(await page.inputValue("#eEd"), result);
+      await page.context().close();
+    });
+  }
+
   test("at 400 % zoom the column serves, at 200 % the window", async () => {
     // A zoom of z on a screen w pixels wide leaves w / z CSS pixels.
     for (const [zoom, column] of [[4, true], [2, false]]) {
@@ -682,6 +708,34 @@ describe("a core that cannot start", () => {
     assert.match(await boxText(page), /^Exception TypeError in module Генератор\.html at 00000000\.\n?$/);
     assert.equal(await formUsable(page), false);
     assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
+    await page.context().close();
+  });
+});
+
+describe("an early click", () => {
+  // The core is made to start 300 ms late; a click on Calculate before then
+  // runs once it has.
+  test("a command clicked before the core is ready runs when it is", async () => {
+    const page = await open({
+      ready: false,
+      initScript: () => {
+        let module;
+        Object.defineProperty(window, "Module", {
+          configurable: true,
+          get: () => module,
+          set: (value) => {
+            const started = value.onRuntimeInitialized;
+            value.onRuntimeInitialized = () => setTimeout(started, 300);
+            module = value;
+          },
+        });
+      },
+    });
+    await page.click("#" + defaultButton);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined,
+                 "the click came first");
+    await page.waitForSelector("html[data-ready=true]");
+    assert.equal(await page.inputValue("#eEd"), "1.909");
     await page.context().close();
   });
 });

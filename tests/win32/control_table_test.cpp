@@ -14,6 +14,7 @@
 #include "ui/layout.hpp"
 #include "tests/win32/ink.hpp"
 #include "win32/control_class.hpp"
+#include "win32/control_id.hpp"
 #include "win32/main_window.hpp"
 #include "win32/text.hpp"
 
@@ -229,6 +230,34 @@ TEST_F(MainWindow, ExitGlyphShowsThePictureOfEachState) {
     const bool yellow = std::count(button.pixels.begin(), button.pixels.end(), 0xFFFF00u) > 0;
     EXPECT_EQ(yellow, !c.greyDoor) << c.state;
     c.leave(exit);
+  }
+}
+
+// The default frame (BS_DEFPUSHBUTTON) is on the button that has the focus,
+// and on Calculate while an edit box has it: exactly one button has it after
+// each focus move, whatever the button before.
+TEST_F(MainWindow, DefaultFrameFollowsTheFocus) {
+  const Control buttons[] = {Control::bProcess, Control::bClear, Control::bbExit};
+  const struct {
+    Control focused;
+    Control framed;
+  } steps[] = {
+      {Control::bClear, Control::bClear},     {Control::bbExit, Control::bbExit},
+      {Control::eM, Control::bProcess},       {Control::bbExit, Control::bbExit},
+      {Control::eReady, Control::bProcess},   {Control::eS, Control::bProcess},
+      {Control::bProcess, Control::bProcess}, {Control::bClear, Control::bClear},
+      {Control::bProcess, Control::bProcess},
+  };
+  for (const auto& step : steps) {
+    // What the control tells its parent when it gets the focus.
+    const WORD code = IsButton(RowOf(step.focused).kind) ? BN_SETFOCUS : EN_SETFOCUS;
+    SendMessageW(window_.Window(), WM_COMMAND, MAKEWPARAM(IdOf(step.focused), code),
+                 reinterpret_cast<LPARAM>(window_.ControlHandle(step.focused)));
+    for (Control b : buttons) {
+      const auto style = GetWindowLongW(window_.ControlHandle(b), GWL_STYLE) & BS_TYPEMASK;
+      EXPECT_EQ(style, b == step.framed ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)
+          << "focus on " << RowOf(step.focused).name << ": " << RowOf(b).name;
+    }
   }
 }
 

@@ -13,7 +13,7 @@
 # FAILING_START_EXE: the program built with a main window that cannot be
 # made, for the "Application Error" box and exit code 1. PLANTED_DLL: a DLL
 # that leaves "<its path>.loaded" when loaded, planted beside a copy of the
-# program under the name of a system DLL.
+# program under the name of each DLL the process loads.
 #
 # Exit code 77 (skipped) when a tool is missing, except under CI=true.
 set -euo pipefail

@@ -75,6 +75,11 @@ TEST(MessageBoxLayout, TextControlIsAsTallAsItsTextAndTheButtonsFollow) {
       L"'" + std::wstring(1100, L'7') + L"x' is not a valid floating point value.",
   };
   for (const std::wstring& message : messages) {
+    // A quit message left by a window that an earlier test closed would end
+    // the box's modal loop at once.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     measured = {};
     SetTimer(nullptr, 0, 50, &MeasureAndClose);
     ShowMessageBox(nullptr, message, {}, kCaption, MB_OK | MB_ICONERROR);

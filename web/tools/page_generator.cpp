@@ -10,8 +10,13 @@
 //   korvalt_page_generator --table OUTPUT   (the table as JSON, each place in
 //                                            the window's coordinates, for the
 //                                            page's tests)
+//   korvalt_page_generator --manifest OUTPUT (the installed page's manifest)
+//   korvalt_page_generator --icon SIZE SCALE OUTPUT  (the icon as a PNG
+//                                            picture SIZE pixels square, each
+//                                            pixel of its art SCALE pixels)
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -99,6 +104,170 @@ std::string Base64(std::string_view bytes) {
     out += '=';
   }
   return out;
+}
+
+// PNG pictures of the icon's pixel art, for the installed page: each pixel
+// a square of `scale` pixels, centred on a square of `size` filled with the
+// icon's background colour (the colour of its second row). Palette colours,
+// each row stored as a difference to the row above, compressed with
+// DEFLATE's fixed codes and runs of the last byte: a picture of big square
+// pixels is mostly runs.
+class BitWriter {
+ public:
+  void Bits(unsigned value, int count) {  // least significant bit first
+    for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+  }
+  void Code(unsigned code, int length) {  // a Huffman code, most significant bit first
+    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+  }
+  std::string Done() {
+    if (used_ != 0) bytes_ += static_cast<char>(current_);
+    return bytes_;
+  }
+
+ private:
+  void Bit(unsigned bit) {
+    current_ |= bit << used_;
+    if (++used_ == 8) {
+      bytes_ += static_cast<char>(current_);
+      current_ = 0;
+      used_ = 0;
+    }
+  }
+  std::string bytes_;
+  unsigned current_ = 0;
+  int used_ = 0;
+};
+
+void Literal(BitWriter& out, unsigned value) {
+  if (value < 144)
+    out.Code(0x30 + value, 8);
+  else if (value < 256)
+    out.Code(0x190 + value - 144, 9);
+  else if (value < 280)
+    out.Code(value - 256, 7);
+  else
+    out.Code(0xC0 + value - 280, 8);
+}
+
+// A copy of the byte before, `length` (3 to 258) times.
+void RepeatLast(BitWriter& out, unsigned length) {
+  static constexpr unsigned kBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
+  static constexpr int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  unsigned code = 28;
+  while (kBase[code] > length) --code;
+  Literal(out, 257 + code);
+  out.Bits(length - kBase[code], kExtra[code]);
+  out.Code(0, 5);  // distance 1
+}
+
+std::string Deflated(std::string_view data) {
+  BitWriter out;
+  out.Bits(1, 1);  // the last block
+  out.Bits(1, 2);  // with the fixed codes
+  for (std::size_t i = 0; i < data.size();) {
+    const unsigned char byte = static_cast<unsigned char>(data[i]);
+    Literal(out, byte);
+    std::size_t run = 0;
+    while (i + 1 + run < data.size() && static_cast<unsigned char>(data[i + 1 + run]) == byte)
+      ++run;
+    i += 1 + run;
+    for (; run >= 3;) {
+      const std::size_t length = std::min<std::size_t>(run, 258);
+      if (run - length == 1 || run - length == 2) {
+        RepeatLast(out, static_cast<unsigned>(length - 3));
+        run -= length - 3;
+        continue;
+      }
+      RepeatLast(out, static_cast<unsigned>(length));
+      run -= length;
+    }
+    for (; run > 0; --run) Literal(out, byte);
+  }
+  Literal(out, 256);
+  return out.Done();
+}
+
+std::uint32_t Crc32(std::string_view data) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char c : data) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string Chunk(std::string_view type, std::string_view data) {
+  const std::string typed = std::string(type) + std::string(data);
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + typed + BigEndian(Crc32(typed));
+}
+
+std::string IconPng(int size, int scale) {
+  const char* const* xpm = korvalt::PixelArtRows(korvalt::PixelArt::Icon);
+  int width = 0, height = 0, colours = 0, chars = 0;
+  if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &chars) != 4 || chars != 1 ||
+      colours > 255 || width * scale > size || height * scale > size)
+    throw std::runtime_error("the icon is not a one-character XPM that fits");
+  std::string palette;
+  int indexOf[256] = {};
+  for (int i = 0; i < colours; ++i) {
+    const std::string_view line = xpm[1 + i];
+    unsigned rgb = 0;
+    if (std::sscanf(line.data() + line.find(" c #") + 4, "%6x", &rgb) != 1)
+      throw std::runtime_error("an icon colour that is not #RRGGBB");
+    palette += {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
+    indexOf[static_cast<unsigned char>(line[0])] = i;
+  }
+  const int background = indexOf[static_cast<unsigned char>(xpm[1 + colours + 1][1])];
+  const int offset = (size - width * scale) / 2;
+  std::string rows, previous(static_cast<std::size_t>(size), '\0');
+  for (int y = 0; y < size; ++y) {
+    std::string row(static_cast<std::size_t>(size), static_cast<char>(background));
+    const int artY = (y - offset) / scale;
+    if (y >= offset && artY < height) {
+      for (int x = 0; x < width * scale; ++x) {
+        row[static_cast<std::size_t>(offset + x)] = static_cast<char>(
+            indexOf[static_cast<unsigned char>(xpm[1 + colours + artY][x / scale])]);
+      }
+    }
+    rows += '\2';  // the filter "up": each byte less the one above it
+    for (int x = 0; x < size; ++x) rows += static_cast<char>(row[x] - previous[x]);
+    previous = row;
+  }
+  std::uint32_t a = 1, b = 0;  // Adler-32 of the raw rows
+  for (const char c : rows) {
+    a = (a + static_cast<unsigned char>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const std::string header = BigEndian(size) + BigEndian(size) + std::string("\x08\x03\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("PLTE", palette) +
+         Chunk("IDAT", std::string("\x78\x01", 2) + Deflated(rows) + BigEndian((b << 16) | a)) +
+         Chunk("IEND", "");
+}
+
+// The web app manifest of the installed page: its name the window's
+// caption, its short name the caption's first word, the icons that
+// korvalt_page_generator --icon writes.
+std::string Manifest() {
+  const std::string_view caption = korvalt::kWindowCaption;
+  std::ostringstream json;
+  json << "{\"name\":" << JsString(caption)
+       << ",\"short_name\":" << JsString(caption.substr(0, caption.find(' ')))
+       << ",\"lang\":\"ru\",\"start_url\":\"./\",\"scope\":\"./\",\"display\":\"standalone\""
+          ",\"background_color\":\"#efefef\",\"theme_color\":\"#efefef\",\"icons\":["
+          "{\"src\":\"icon-192.png\",\"sizes\":\"192x192\",\"type\":\"image/png\"},"
+          "{\"src\":\"icon-512.png\",\"sizes\":\"512x512\",\"type\":\"image/png\"},"
+          "{\"src\":\"icon-maskable.png\",\"sizes\":\"512x512\",\"type\":\"image/png\","
+          "\"purpose\":\"maskable\"}]}\n";
+  return json.str();
 }
 
 std::string Name(Control c) { return std::string(korvalt::RowOf(c).name); }
@@ -478,6 +647,14 @@ int main(int argc, char** argv) {
       WriteFile(argv[2], AllTexts());
       return 0;
     }
+    if (argc == 3 && std::string_view(argv[1]) == "--manifest") {
+      WriteFile(argv[2], Manifest());
+      return 0;
+    }
+    if (argc == 5 && std::string_view(argv[1]) == "--icon") {
+      WriteFile(argv[4], IconPng(std::stoi(argv[2]), std::stoi(argv[3])));
+      return 0;
+    }
     if (argc == 3 && std::string_view(argv[1]) == "--table") {
       WriteFile(argv[2], TableJson());
       return 0;
@@ -485,7 +662,9 @@ int main(int argc, char** argv) {
     if (argc != 7) {
       std::cerr << "usage: korvalt_page_generator TEMPLATE STYLE NARROW_STYLE SCRIPT FONT OUTPUT\n"
                    "       korvalt_page_generator --texts OUTPUT\n"
-                   "       korvalt_page_generator --table OUTPUT\n";
+                   "       korvalt_page_generator --table OUTPUT\n"
+                   "       korvalt_page_generator --manifest OUTPUT\n"
+                   "       korvalt_page_generator --icon SIZE SCALE OUTPUT\n";
       return 2;
     }
     std::string page = ReadFile(argv[1]);
