@@ -993,6 +993,21 @@ describe("accessibility", () => {
     await page.context().close();
   });
 
+  // In forced colours a border's colour does not change with the focus: a
+  // focused box or button shows an outline there, an unfocused one none.
+  test("the focus is visible in forced colours", async () => {
+    const page = await open();
+    await page.emulateMedia({ forcedColors: "active" });
+    const outline = (id) =>
+      page.evaluate((i) => getComputedStyle(document.getElementById(i)).outlineStyle, id);
+    for (const [focus, other] of [["eS", "eM"], ["bClear", "bProcess"]]) {
+      await page.focus("#" + focus);
+      assert.notEqual(await outline(focus), "none", focus + " focused");
+      assert.equal(await outline(other), "none", other + " not focused");
+    }
+    await page.context().close();
+  });
+
   test("the main landmark is named by the window's caption", async () => {
     const page = await open();
     const node = await accessibleNode(page, "#window");
