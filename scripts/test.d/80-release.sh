@@ -2,8 +2,8 @@
 # The release artifacts: builds each of them twice from this commit, in two
 # folders, one after the other, the second with another umask, time zone
 # and locale, and checks that both builds give the same bytes: the Debian
-# packages for amd64 and arm64, korvalt.exe, the installer, the zip and
-# korvalt.html. A difference names the artifact and the first file in it
+# packages for amd64 and arm64, korvalt.exe, the installer, the zip,
+# korvalt.html and the installable site's files. A difference names the artifact and the first file in it
 # that differs. Then every artifact must carry the version of
 # project(VERSION) (tests/release/artifact_versions.sh), and the Debian
 # source package (scripts/source-package.sh) must build with
@@ -51,6 +51,9 @@ build_all() {
   cp "$dir"/amd64/package/korvalt_*_amd64.deb "$dir"/arm64/package/korvalt_*_arm64.deb \
      "$dir/windows/korvalt.exe" "$dir/windows/korvalt-$version-setup.exe" \
      "$dir/windows/korvalt-$version-windows-x64.zip" "$dir/web/korvalt.html" "$dir/artifacts/"
+  # The installable site's files, each under a name of its own.
+  local file
+  for file in "$dir"/web/site/*; do cp "$file" "$dir/artifacts/site-$(basename "$file")"; done
 }
 
 # unpack ARTIFACT FOLDER: its files, for finding the first that differs.
@@ -92,6 +95,7 @@ first_difference() {
   rm -rf "$work"
 }
 
+head_before=$(git rev-parse HEAD)
 echo "release: first build in $top/a"
 start=$SECONDS
 (umask 022; TZ=UTC LC_ALL=C.UTF-8 build_all "$top/a") || fail_now "the first build failed"
@@ -99,6 +103,11 @@ echo "release: first build took $((SECONDS - start)) s; second build in $top/b"
 start=$SECONDS
 (umask 002; TZ=Asia/Novosibirsk LC_ALL=ru_RU.UTF-8 build_all "$top/b") || fail_now "the second build failed"
 echo "release: second build took $((SECONDS - start)) s"
+
+# The time stamps come from the last commit: a commit made between the two
+# builds gives them different ones.
+[ "$(git rev-parse HEAD)" = "$head_before" ] ||
+  echo "release: HEAD moved during the builds, so their time stamps may differ" >&2
 
 # 1. The two builds, artifact by artifact.
 for a in "$top"/a/artifacts/*; do
@@ -115,8 +124,13 @@ for a in "$top"/a/artifacts/*; do
   fi
 done
 
-# 2. One version in every artifact.
-if bash tests/release/artifact_versions.sh "$version" "$top"/a/artifacts/*; then
+# 2. One version in every artifact that names one (the site's icons and
+# manifest name none).
+versioned=()
+for file in "$top"/a/artifacts/*; do
+  case "$file" in *.png | *.webmanifest) ;; *) versioned+=("$file") ;; esac
+done
+if bash tests/release/artifact_versions.sh "$version" "${versioned[@]}"; then
   korvalt_counts_add 1 0
 else
   korvalt_counts_add 0 1; status=1

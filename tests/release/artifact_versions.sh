@@ -8,7 +8,8 @@
 # changelog, AppStream release, manual page), korvalt.exe (its version
 # resource, in every language, and its manifest), the installer (its file
 # name and version resource), the zip (its file name and the korvalt.exe in
-# it) or korvalt.html (its generator line). Prints each version found; exits
+# it), a page (korvalt.html, the site's index.html: its generator line) or
+# the site's service worker (its cache's name). Prints each version found; exits
 # 1 naming every place that names another one, or an artifact it cannot read.
 set -euo pipefail
 
@@ -83,9 +84,13 @@ for artifact in "$@"; do
         { echo "versions: FAIL: $name holds no korvalt.exe" >&2; status=1; continue; }
       windows_resources "$name: korvalt.exe" "$work/zip/korvalt.exe" manifest
       ;;
-    korvalt.html)
+    *.html)
       found "$name" "generator" \
         "$(sed -n 's/.*<meta name="generator" content="Korvalt \([^"]*\)">.*/\1/p' "$artifact")"
+      ;;
+    *service-worker.js)
+      found "$name" "cache name" \
+        "$(sed -n 's/^const cacheName = "korvalt-\(.*\)-[0-9a-f]*";$/\1/p' "$artifact")"
       ;;
     *)
       echo "versions: FAIL: $name: not an artifact this check knows" >&2
