@@ -863,6 +863,48 @@ describe("accessibility", () => {
     await page.context().close();
   });
 
+  // Borders of boxes and buttons, focused or not, reach 3:1 against the
+  // window's face colour.
+  test("box and button borders reach 3:1 against the face colour", async () => {
+    const page = await open();
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (a, b) => {
+      const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+      return (x + 0.05) / (y + 0.05);
+    };
+    const colours = (id) =>
+      page.evaluate((i) => [getComputedStyle(document.getElementById(i)).borderTopColor,
+                            getComputedStyle(document.getElementById("window")).backgroundColor], id);
+    for (const id of ["eM", "eReady", "bProcess", "bClear", "bbExit", "eS"]) {
+      if (id === "eS") await page.focus("#eS");
+      const [border, face] = await colours(id);
+      assert.ok(contrast(border, face) >= 3, id + ": " + border + " on " + face + " is " +
+                contrast(border, face).toFixed(2));
+    }
+    await page.context().close();
+  });
+
+  // In forced colours a border's colour does not change with the focus: a
+  // focused box or button shows an outline there, an unfocused one none.
+  test("the focus is visible in forced colours", async () => {
+    const page = await open();
+    await page.emulateMedia({ forcedColors: "active" });
+    const outline = (id) =>
+      page.evaluate((i) => getComputedStyle(document.getElementById(i)).outlineStyle, id);
+    for (const [focus, other] of [["eS", "eM"], ["bClear", "bProcess"]]) {
+      await page.focus("#" + focus);
+      assert.notEqual(await outline(focus), "none", focus + " focused");
+      assert.equal(await outline(other), "none", other + " not focused");
+    }
+    await page.context().close();
+  });
+
   test("the main landmark is named by the window's caption", async () => {
     const page = await open();
     const node = await accessibleNode(page, "#window");
