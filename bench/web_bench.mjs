@@ -152,11 +152,13 @@ try {
   // The core alone: the boxes replaced by plain texts for the run.
   const coreNs = await tab.evaluate(`(() => {
     const texts = Object.fromEntries(["eM", "eS", "eN", "eB0", "ef"].map((n) => [n, document.getElementById(n).value]));
-    let taken = "";
-    KorvaltPage.takeBoxText = (name) => 3 * (taken = texts[name]).length;
-    KorvaltPage.copyTakenText = (at, room) => {
-      for (let i = 0; i < taken.length; ++i) HEAPU8[at + i] = taken.charCodeAt(i);
-      return taken.length;
+    const taken = Object.values(texts);
+    KorvaltPage.takeBoxTexts = () => taken.reduce((room, t) => room + 3 * t.length, 0);
+    KorvaltPage.copyTakenTexts = (at, room, lengths) => {
+      taken.forEach((t, k) => {
+        for (let i = 0; i < t.length; ++i) HEAPU8[at++] = t.charCodeAt(i);
+        HEAPU32[(lengths >> 2) + k] = t.length;
+      });
     };
     KorvaltPage.setBox = () => {};
     return (${timeCalculate.toString()})();

@@ -136,18 +136,32 @@ const KorvaltPage = (() => {
     if (failed !== null) throw failed;
   }
 
-  // A box's text for the core in two steps, so that the core makes the room
-  // for it (and reports, as any failed allocation, when it cannot): the room
-  // it needs, then the copy.
-  let takenText = "";
-  function takeBoxText(name) {
-    takenText = boxText(name);
-    return utf8Room(takenText);
+  // The parameter boxes' texts for the core in two steps, so that the core
+  // makes the room for them (and reports, as any failed allocation, when it
+  // cannot): the room they need, then the copy, each text after the one
+  // before, with each one's length. The boxes' names come as one text, the
+  // same each time.
+  let takenTexts = [];
+  let boxNamesAt = -1;
+  let boxNames = [];
+  function takeBoxTexts(namesAt, namesLength) {
+    if (namesAt !== boxNamesAt) {
+      boxNames = fromUtf8(namesAt, namesLength).split(" ");
+      boxNamesAt = namesAt;
+    }
+    takenTexts = boxNames.map(boxText);
+    let room = 0;
+    for (const text of takenTexts) room += utf8Room(text);
+    return room;
   }
-  function copyTakenText(at, room) {
-    const written = intoUtf8(takenText, at, room);
-    takenText = "";
-    return written;
+  function copyTakenTexts(at, room, lengths) {
+    let written = 0;
+    for (let i = 0; i < takenTexts.length; ++i) {
+      const length = intoUtf8(takenTexts[i], at + written, room - written);
+      HEAPU32[(lengths >> 2) + i] = length;
+      written += length;
+    }
+    takenTexts = [];
   }
 
   function boxText(name) {
@@ -159,7 +173,9 @@ const KorvaltPage = (() => {
   function setBox(name, text) {
     const box = byId(name);
     box.value = text;
-    box.setSelectionRange(0, 0);
+    // A new text puts the caret at its end; the same one leaves the caret
+    // where the last write put it, and moving it costs more than the write.
+    if (box.selectionStart !== 0 || box.selectionEnd !== 0) box.setSelectionRange(0, 0);
     // A box without the focus shows its text from the start by itself; one
     // with the focus keeps its scroll, which costs a layout to reset.
     if (box === document.activeElement) box.scrollLeft = 0;
@@ -218,6 +234,9 @@ const KorvaltPage = (() => {
   // policy that forbids compiling it): no report of the core can be made, so
   // the page says what the browser said.
   function cannotStart(reason) {
+    whenParsed(() => showCannotStart(reason));
+  }
+  function showCannotStart(reason) {
     disableForm();
     const said = reason && reason.message ? String(reason.message) : String(reason);
     const report = kLayout.cannotStart + "\n" + said;
@@ -226,11 +245,22 @@ const KorvaltPage = (() => {
 
   // Anything the script did not expect ends in the Application Error box.
   function reportUnexpected(error) {
+    whenParsed(() => showUnexpected(error));
+  }
+  function showUnexpected(error) {
     try {
       if (!ready) disableForm();
       if (!runtimeUp) {
         cannotStart(error);
         return;
+      }
+      // The report names the page's file, one of the core's settings.
+      if (!settingsGiven) {
+        try {
+          giveSettings();
+        } catch (e) {
+          // The error at hand is the one reported.
+        }
       }
       const name = error && error.name ? String(error.name) : typeof error;
       withUtf8(name, (at, length) => intoCore(() => _korvalt_report_script_error(at, length)));
@@ -249,8 +279,14 @@ const KorvaltPage = (() => {
     };
   }
 
+  // A command clicked before the core is ready runs once it is.
+  let early = null;
   function runCommand(command) {
-    if (!ready) return;
+    if (!ready) {
+      if (!byId("window").inert) early = command;
+      return;
+    }
+    giveSettings();
     intoCore(command);
     announceResults();
   }
@@ -399,17 +435,46 @@ const KorvaltPage = (() => {
     if (!textFits()) root.classList.add("flow");
   }
 
-  function start() {
+  // The core may be ready before the markup after the script is (the script
+  // that marks that end); what needs all of the page's elements waits for
+  // it.
+  let parsed = false;
+  const waiting = [];
+  function whenParsed(fn) {
+    if (parsed) fn();
+    else waiting.push(fn);
+  }
+
+  function runtimeInitialized() {
     runtimeUp = true;
-    withUtf8(decimalSeparator(), (separator, separatorLength) =>
-      withUtf8(fileName(), (module, moduleLength) =>
-        intoCore(() => _korvalt_start(separator, separatorLength, module, moduleLength))
-      )
-    );
+    whenParsed(guarded(start));
+  }
+
+  // The core's settings: the decimal separator of the browser's language and
+  // the page's file name. Reading the separator costs the browser some
+  // milliseconds of loading its locale data, so it is done after the page's
+  // first paint, or at once when a command comes first.
+  let settingsGiven = false;
+  function giveSettings() {
+    if (settingsGiven) return;
+    settingsGiven = true;
+    try {
+      withUtf8(decimalSeparator(), (separator, separatorLength) =>
+        withUtf8(fileName(), (module, moduleLength) =>
+          intoCore(() => _korvalt_start(separator, separatorLength, module, moduleLength))
+        )
+      );
+    } catch (e) {
+      // A core without its settings does not start: the form is left unusable.
+      ready = false;
+      delete document.documentElement.dataset.ready;
+      disableForm();
+      throw e;
+    }
+  }
+
+  function start() {
     ready = true;
-    byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(_korvalt_calculate)));
-    byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(_korvalt_clear)));
-    byId(kLayout.exit).addEventListener("click", guarded(exit));
     document.addEventListener("paste", guarded(onPaste));
     document.addEventListener("dragstart", () => (dragInPage = true));
     document.addEventListener("dragend", () => (dragInPage = false));
@@ -417,6 +482,12 @@ const KorvaltPage = (() => {
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
+    setTimeout(guarded(giveSettings), 0);
+    if (early) {
+      const command = early;
+      early = null;
+      runCommand(command);
+    }
   }
 
   window.addEventListener("error", (event) => {
@@ -427,36 +498,45 @@ const KorvaltPage = (() => {
     event.preventDefault();
     reportUnexpected(event.reason);
   });
-  // The error box works before the core has started, for the report of a
-  // core that cannot start.
-  byId("errorOk").addEventListener("click", guarded(closeBox));
-  byId("errorBox").addEventListener(
-    "close",
-    guarded(() => {
-      if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
-    })
-  );
-  document.addEventListener("keydown", guarded(onKey), true);
-  document.addEventListener("copy", guarded(onCopy));
-  narrow.addEventListener("change", guarded(fit));
-  const watch = new ResizeObserver(guarded(fit));
-  for (const [id] of kLayout.captions) watch.observe(byId(id));
-  for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
-  guarded(fit)();
-
-  // The installable copy of the page (the one with a manifest) keeps itself
-  // for use offline; where its worker cannot be registered it works as a
-  // plain page.
-  if (document.querySelector('link[rel="manifest"]') && navigator.serviceWorker) {
-    window.addEventListener("load", () =>
-      navigator.serviceWorker.register("service-worker.js").catch((e) => console.warn(e))
+  // The end of the page's markup: its elements are all there.
+  function bodyParsed() {
+    // The error box works before the core has started, for the report of a
+    // core that cannot start.
+    byId("errorOk").addEventListener("click", guarded(closeBox));
+    byId("errorBox").addEventListener(
+      "close",
+      guarded(() => {
+        if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
+      })
     );
+    document.addEventListener("keydown", guarded(onKey), true);
+    document.addEventListener("copy", guarded(onCopy));
+    byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(() => _korvalt_calculate())));
+    byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(() => _korvalt_clear())));
+    byId(kLayout.exit).addEventListener("click", guarded(exit));
+    narrow.addEventListener("change", guarded(fit));
+    const watch = new ResizeObserver(guarded(fit));
+    for (const [id] of kLayout.captions) watch.observe(byId(id));
+    for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
+    guarded(fit)();
+
+    // The installable copy of the page (the one with a manifest) keeps itself
+    // for use offline; where its worker cannot be registered it works as a
+    // plain page.
+    if (document.querySelector('link[rel="manifest"]') && navigator.serviceWorker) {
+      window.addEventListener("load", () =>
+        navigator.serviceWorker.register("service-worker.js").catch((e) => console.warn(e))
+      );
+    }
+    parsed = true;
+    for (const fn of waiting.splice(0)) fn();
   }
 
   return {
-    fromUtf8, fromUtf16, fromCore, takeBoxText, copyTakenText, boxText, setBox, lowerCase,
-    showError, showFatal, start: guarded(start), cannotStart: guarded(cannotStart),
+    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBox, lowerCase,
+    showError, showFatal, runtimeInitialized: guarded(runtimeInitialized),
+    cannotStart: guarded(cannotStart), bodyParsed: guarded(bodyParsed),
   };
 })();
 
-var Module = { onRuntimeInitialized: KorvaltPage.start, onAbort: KorvaltPage.cannotStart };
+var Module = { onRuntimeInitialized: KorvaltPage.runtimeInitialized, onAbort: KorvaltPage.cannotStart };

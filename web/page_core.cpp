@@ -5,6 +5,7 @@
 // written anywhere else.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -24,8 +25,8 @@
 #include "core/utf8.hpp"
 #include "ui/layout.hpp"
 
-// The page's script: a box's text by the control's name (its room, then
-// the copy), a box's new text, the two kinds of error box, and the
+// The page's script: the parameter boxes' texts by the controls' names (their
+// room, then the copy), a box's new text, the two kinds of error box, and the
 // browser's lower case of one character. Texts cross with their length, so
 // that a NUL inside a text is kept: a box's as UTF-8, an error box's as the
 // UTF-16 units the page shows, so that the typed part's span in units is
@@ -34,16 +35,14 @@
 // take it: the script keeps it for its own report, and the call returns
 // false.
 // clang-format off
-EM_JS(bool, korvalt_page_take_box_text, (const char* name, std::size_t nameLength,
-                                         std::size_t* room), {
+EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength,
+                                          std::size_t* room), {
   return KorvaltPage.fromCore(() => {
-    HEAPU32[room >> 2] = KorvaltPage.takeBoxText(KorvaltPage.fromUtf8(name, nameLength));
+    HEAPU32[room >> 2] = KorvaltPage.takeBoxTexts(names, namesLength);
   });
 });
-EM_JS(bool, korvalt_page_copy_taken_text, (char* into, std::size_t room, std::size_t* written), {
-  return KorvaltPage.fromCore(() => {
-    HEAPU32[written >> 2] = KorvaltPage.copyTakenText(into, room);
-  });
+EM_JS(bool, korvalt_page_copy_taken_texts, (char* into, std::size_t room, std::size_t* lengths), {
+  return KorvaltPage.fromCore(() => KorvaltPage.copyTakenTexts(into, room, lengths));
 });
 EM_JS(bool, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,
                                    std::size_t textLength), {
@@ -87,18 +86,43 @@ void Check(bool succeeded) {
   if (!succeeded) throw EScriptFailed("");
 }
 
+// The parameter boxes' names in the order of kParameters, separated by
+// spaces, as the script takes them.
+const std::string& ParameterBoxNames() {
+  static const std::string names = [] {
+    std::string joined;
+    for (const ParameterRow& row : kParameters) {
+      if (!joined.empty()) joined += ' ';
+      joined += NameOf(BoxOf(row.parameter));
+    }
+    return joined;
+  }();
+  return names;
+}
+
 class PageView final : public GeneratorView {
  public:
-  // The text stays in the view until the next call, as the commands expect.
+  // The first text asked for brings all five boxes' texts in two calls (the
+  // room they need, then the copy), where one box at a time would cross
+  // between the core and the script ten times; the texts stay in the view
+  // while it lives, as the commands expect.
   std::string_view InputText(Parameter parameter) const override {
-    const std::string_view name = NameOf(BoxOf(parameter));
-    std::size_t room = 0;
-    Check(korvalt_page_take_box_text(name.data(), name.size(), &room));
-    lastText_.resize(room);  // std::bad_alloc for a text too long for the memory
-    std::size_t written = 0;
-    Check(korvalt_page_copy_taken_text(lastText_.data(), room, &written));
-    lastText_.resize(written);
-    return lastText_;
+    if (!taken_) {
+      const std::string& names = ParameterBoxNames();
+      std::size_t room = 0;
+      Check(korvalt_page_take_box_texts(names.data(), names.size(), &room));
+      texts_.resize(room);  // std::bad_alloc for texts too long for the memory
+      std::array<std::size_t, kParameterCount> lengths{};
+      Check(korvalt_page_copy_taken_texts(texts_.data(), room, lengths.data()));
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < kParameterCount; ++i) {
+        spans_[IndexOf(kParameters[i].parameter)] = {at, lengths[i]};
+        at += lengths[i];
+      }
+      taken_ = true;
+    }
+    const Span span = spans_[IndexOf(parameter)];
+    return std::string_view(texts_).substr(span.start, span.length);
   }
   void SetOutputText(OutputBox box, std::string_view text) override {
     const std::string_view name = NameOf(BoxOf(box));
@@ -106,7 +130,13 @@ class PageView final : public GeneratorView {
   }
 
  private:
-  mutable std::string lastText_;
+  struct Span {
+    std::size_t start = 0;
+    std::size_t length = 0;
+  };
+  mutable bool taken_ = false;
+  mutable std::string texts_;
+  mutable std::array<Span, kParameterCount> spans_{};
 };
 
 // The page's file name, as the Application Error report names its module,

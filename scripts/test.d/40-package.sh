@@ -66,9 +66,10 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lin
 done
 [ -f "$build/CPackConfig.cmake" ] ||
   fail "$build is not a configured build of the program: run bash scripts/run.sh or bash scripts/test.sh first"
-# (ctest's list in full first: grep -q would end it with a broken pipe.)
-e2e_tests=$(ctest --test-dir "$build" -N -L e2e)
-if ! grep -q '^ *Test *#' <<<"$e2e_tests"; then
+# The list is read whole first: grep -q would stop reading at the first match,
+# and ctest, writing on, would end with a broken pipe that pipefail counts.
+e2e_list=$(ctest --test-dir "$build" -N -L e2e)
+if ! grep -q '^ *Test *#' <<<"$e2e_list"; then
   fail "$build has no end-to-end tests (scripts/run.sh builds without tests): configure it with them," \
        "e.g. bash scripts/setup.sh test package && cmake -S . -B $build -DKORVALT_BUILD_TESTS=ON && cmake --build $build"
 fi

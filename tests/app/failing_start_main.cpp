@@ -1,6 +1,7 @@
 // The program's start-up with a main window whose constructor throws. The
 // window reports the floating-point mode it finds, and arranges for the
-// fatal box to be read and closed once it shows; startup_failure_test.sh
+// fatal box to be read and closed once it shows (unless KORVALT_KEEP_FATAL_BOX
+// is set, as for the table of user cases); startup_failure_test.sh
 // checks the rest (exit code, standard error, the raise address).
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/error_box.hpp"
 #include "app/program.hpp"
@@ -48,7 +50,8 @@ class FailingForm : public QWidget {
 #else
     std::printf("fpu mode after start-up: no x87\n");  // nothing to set on this processor
 #endif
-    CloseFatalBoxWhenShown();
+    // KORVALT_KEEP_FATAL_BOX: the box stays for whoever drives the program.
+    if (std::getenv("KORVALT_KEEP_FATAL_BOX") == nullptr) CloseFatalBoxWhenShown();
     throw korvalt::EConvertError("'x' is not a valid floating point value");  // the throw
   }
 };

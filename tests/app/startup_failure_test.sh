@@ -60,7 +60,10 @@ expect_line "$work/window.out" "main form after the failure: empty"
 # The address, counted from the start of the code segment, leads back to the
 # throw in the window's constructor (where the program has line tables).
 [ "$address" != 00000000 ] || fail "the raise address is unknown"
-if readelf -S "$failing" | grep -q '\.debug_line'; then
+# The section list is read whole: grep -q would stop reading at its match and
+# leave readelf a broken pipe, which pipefail turns into "no line tables".
+sections=$(readelf -S "$failing")
+if grep -q '\.debug_line' <<<"$sections"; then
   code_start=$(readelf -lW "$failing" | awk '$1 == "LOAD" && / E / { print $3; exit }')
   where=$(addr2line -e "$failing" "$(printf '0x%x' $((code_start + 0x$address - 1)))")
   where=${where% (discriminator *)}  # unoptimised builds add which of the line's blocks

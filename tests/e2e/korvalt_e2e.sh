@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real korvalt program in an X server of its own (Xvfb, with the
-# openbox window manager) by real key presses, and reads the results back as
-# a user would: Tab into a box (which selects its text), Ctrl+C, and the
-# clipboard. Error boxes are read through their own Ctrl+C copy and their
-# window name.
+# openbox window manager) for what only the Linux edition has: its window's
+# X properties (class, icons, a size the window manager cannot change), a
+# paste offered as text/plain;charset=utf-8, and a program file at a long
+# path. Error boxes are read through their own Ctrl+C copy and their window
+# name. The table of user cases is user_cases_e2e.sh's.
 #
 #   korvalt_e2e.sh [program [wm_state_request]]
 #     program: $KORVALT_BIN, else the argument; wm_state_request: the helper
@@ -135,127 +136,51 @@ if [ -n "${2:-}" ]; then
   wait_for 5 "the main window to be active after the state requests" active_is "$main_title"
 fi
 
-# Enter straight after start-up calculates the initial parameters (the focus
-# is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
-key Return
-expect_copy "Ed after start-up" "1.909" shift+Tab shift+Tab shift+Tab ctrl+c
-expect_copy "E0 after start-up" "2.7" Tab ctrl+c
+# What a user does and sees in the window, the same in every edition, is the
+# table of tests/cases (user_cases_e2e.sh runs it here). What follows is this
+# edition's own: the windows' X properties, the clipboard's other offer of
+# a text and its transfer in increments, and a program file at a long path.
+key alt+F4
+expect_exit "Alt+F4"
 
-# --- a text that is not a number ------------------------------------------------
-key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # E0 back to n
-xdotool type "abc"
-key Return
-wait_for 10 "the error box" active_is "$title"
-expect_copy "the error box" "$(box_copy "$title" "'abc' is not a valid floating point value.")" ctrl+c
+# --- a paste offered as text/plain;charset=utf-8 ----------------------------
+# A clipboard owner may offer the text as desktop programs do, also as
+# text/plain;charset=utf-8: a byte-order mark in it stays too, and the
+# parser rejects it.
+paste_target="text/plain;charset=utf-8"
+start
+key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
+put_clipboard '\xef\xbb\xbf5'
+key ctrl+v Return
+wait_for 10 "the box after a paste of a BOM and 5" active_is "$title"
+expect_copy "the box after a paste of a BOM and 5" \
+  "$(box_copy "$title" "'"$'\xef\xbb\xbf'"5' is not a valid floating point value.")" ctrl+c
+# The error box, too, has a size the window manager cannot change.
 box_window=$(xdotool getactivewindow)
 expect_fixed_size "$box_window" "$(xwininfo -id "$box_window" | awk '/Width:/ { print $NF }')" \
   "$(xwininfo -id "$box_window" | awk '/Height:/ { print $NF }')" "the error box"
 key Return
-wait_for 10 "the main window to be active again" active_is "$main_title"
-
-# The window takes input again, with the focus back in n.
-expect_copy "n after the error" "abc" ctrl+a ctrl+c
-xdotool type "12"
-key Return
-expect_copy "Ed for n = 12" "7.637" Tab Tab Tab Tab Tab ctrl+c
-expect_copy "E0 for n = 12" "10.8" Tab ctrl+c
-expect_copy "the status" "Готов ..." Tab ctrl+c
-
-# --- overflow ------------------------------------------------------------------
-key Tab Tab Tab Tab  # status, Calculate, Clear, Exit, n
-for box in n S N B0 f; do
-  xdotool type "1E1000"
-  [ "$box" = f ] || key Tab
-done
-key Return
-wait_for 10 "the overflow box" active_is "$title"
-expect_copy "the overflow box" "$(box_copy "$title" "Floating point overflow.")" ctrl+c
-key Return
-wait_for 10 "the main window after the overflow" active_is "$main_title"
-expect_copy "Ed after the overflow" "7.637" Tab ctrl+c
-expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
-
-# --- closing the window ends the program with exit code 0 -----------------------
+wait_for 10 "the main window after the box" active_is "$main_title"
 key alt+F4
-expect_exit "Alt+F4"
+expect_exit "Alt+F4 after the paste"
 
-# --- pastes through the X clipboard -----------------------------------------
-# A paste keeps the text up to its first line break or NUL; a byte-order
-# mark stays (Qt's own clipboard text would drop it), and the parser
-# rejects it: the same as in the Windows edition. The clipboard offers the
-# text as desktop programs do, also as text/plain;charset=utf-8.
-paste_target="text/plain;charset=utf-8"
-start
-key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
-xdotool type "5"
-key Return
-ed_for_5=$(copy Tab ctrl+c)
-expect_first_line_pastes "$ed_for_5"
-# PASTED|KEPT: the box's text is KEPT, which the parser rejects.
-for row in '\n5|' '\x005|' '\xef\xbb\xbf5|\xef\xbb\xbf5'; do
-  put_clipboard "${row%%|*}"
-  # shellcheck disable=SC2059
-  kept=$(printf "${row#*|}")
-  key shift+Tab ctrl+a ctrl+v Return
-  wait_for 10 "the box after a paste of '${row%%|*}'" active_is "$title"
-  expect_copy "the box after a paste of '${row%%|*}'" \
-    "$(box_copy "$title" "'$kept' is not a valid floating point value.")" ctrl+c
-  key Return
-  wait_for 10 "the main window after the box" active_is "$main_title"
-  key Tab
-done
-# From an owner that offers the text only as UTF8_STRING (xclip's default),
-# the mark stays too, also in a text so long that it comes in increments.
+# --- a long paste from an owner that offers only UTF8_STRING -----------------
+# A text so long that it comes in increments (the INCR transfer): the mark
+# at its start stays, and the paste keeps its first line.
 paste_target=UTF8_STRING
 { printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
-for pasted in '\xef\xbb\xbf5' "$work/long-paste"; do
-  if [ -f "$pasted" ]; then
-    xclip -selection clipboard -t UTF8_STRING -i "$pasted"
-  else
-    put_clipboard "$pasted"
-  fi
-  key shift+Tab ctrl+a ctrl+v Return
-  wait_for 10 "the box after a UTF8_STRING paste of '$pasted'" active_is "$title"
-  expect_copy "the box after a UTF8_STRING paste of '$pasted'" \
-    "$(box_copy "$title" "'$(printf '\xef\xbb\xbf5')' is not a valid floating point value.")" ctrl+c
-  key Return
-  wait_for 10 "the main window after the box" active_is "$main_title"
-  key Tab
-done
-key alt+F4
-expect_exit "Alt+F4 after the pastes"
-
-# Once more, closed by its Exit button (Tab twice from Calculate, then Enter).
 start
-key Tab Tab Return
-expect_exit "the Exit button"
-
-# --- a program file whose name starts with "." ---------------------------------
-# Its title is empty, and so is the error box's caption (not the file name).
-mkdir "$work/hidden"
-cp "$bin" "$work/hidden/.hidden"
-program_file=$bin
-bin="$work/hidden/.hidden"
-start
-main_window=$(xdotool getactivewindow)
-key Tab Tab Tab  # Calculate, Clear, Exit, n
-xdotool type "abc"
+key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
+xclip -selection clipboard -t UTF8_STRING -i "$work/long-paste"
+sleep 0.2
+key ctrl+v Return
+wait_for 10 "the box after a long UTF8_STRING paste" active_is "$title"
+expect_copy "the box after a long UTF8_STRING paste" \
+  "$(box_copy "$title" "'$(printf '\xef\xbb\xbf5')' is not a valid floating point value.")" ctrl+c
 key Return
-another_is_active() {
-  local id
-  id=$(xdotool getactivewindow 2>/dev/null) && [ "$id" != "$main_window" ]
-}
-wait_for 10 "the error box of the empty title" another_is_active
-box_window=$(xdotool getactivewindow)
-box_name=$(xprop -id "$box_window" _NET_WM_NAME WM_NAME)
-[ "$box_name" = $'_NET_WM_NAME(UTF8_STRING) = \nWM_NAME(STRING) = ' ] ||
-  fail "the caption of the empty title should be empty: $box_name"
-expect_copy "the box of the empty title" "$(box_copy "" "'abc' is not a valid floating point value.")" ctrl+c
-key Return
-wait_for 10 "the main window after the box of the empty title" active_is "$main_title"
+wait_for 10 "the main window after the box" active_is "$main_title"
 key alt+F4
-expect_exit "Alt+F4 with the empty title"
-bin=$program_file
+expect_exit "Alt+F4 after the long paste"
 
 # --- a program file at a path of more than 255 characters ---------------------
 # Only the first 255 count: the title is the folder name at which they end.
@@ -268,6 +193,7 @@ if [ -z "${KORVALT_EMULATED:-}" ]; then
   cp "$bin" "$long_dir/korvalt"
   long_title="B$(printf '%045d' 0 | tr 0 b)"
   [ "${#long_dir}" -gt 255 ] && [ "${long_dir:255:1}" = / ] || fail "the long path is not cut after $folder"
+  program_file=$bin
   bin="$long_dir/korvalt"
   start
   key Tab Tab Tab  # Calculate, Clear, Exit, n

@@ -1,11 +1,14 @@
 // The real page in headless Chromium (Debian's /usr/bin/chromium, driven by
-// playwright-core): the controls against the layout table, the keyboard
-// rules, long and bad texts, the decimal separator of the browser's
-// language, the error boxes and their captions, the Application Error path,
-// a core that cannot start, the window's pixels, the one-column layout of a
-// narrow screen and of large or widely spaced text, screenshots at 1x and 2x
-// and the accessibility tree as the DevTools protocol reports it.
-// KORVALT_PAGE_DEVICE=phone runs them on a phone's screen.
+// playwright-core), for what the page has of its own: the controls against
+// the layout table, the selection that Tab, Shift+Tab, a click and Ctrl+A
+// make, long and bad texts that a script puts into a box, pastes and drops
+// as the page's events, the error box's modality, selection and Application
+// Error path, a core that cannot start, the window's pixels, the one-column
+// layout of a narrow screen and of large or widely spaced text, screenshots
+// at 1x and 2x and the accessibility tree as the DevTools protocol reports
+// it. KORVALT_PAGE_DEVICE=phone runs them on a phone's screen. What a user
+// does and sees, the same in every edition, is the table of tests/cases
+// (user_cases.mjs).
 //
 //   KORVALT_PAGE=build-web/korvalt.html KORVALT_LAYOUT=build-web/wasm/layout.json \
 //   KORVALT_SCREENSHOTS=build-web/screenshots node --test tests/web/
@@ -364,55 +367,8 @@ describe("loading", () => {
 });
 
 describe("the keyboard", () => {
-  test("the focus starts on the first stop; Tab and Shift+Tab follow the table and wrap", async () => {
-    const page = await open();
-    const order = table.tabOrder;
-    assert.equal(await focused(page), order[0]);
-    for (let i = 1; i <= order.length; ++i) {
-      await page.keyboard.press("Tab");
-      assert.equal(await focused(page), order[i % order.length], "Tab " + i);
-    }
-    for (let i = order.length - 1; i >= 0; --i) {
-      await page.keyboard.press("Shift+Tab");
-      assert.equal(await focused(page), order[i], "Shift+Tab to " + order[i]);
-    }
-    await page.context().close();
-  });
-
-  test("Enter clicks the default button from a box, and a focused button itself", async () => {
-    const page = await open();
-    const start = await values(page);
-    await page.focus("#eM");
-    await page.keyboard.press("Enter");
-    const calculated = await values(page);
-    assert.notEqual(calculated.eEd, "", "Enter in a box calculates");
-    await page.focus("#bClear");
-    await page.keyboard.press("Enter");
-    const cleared = await values(page);
-    assert.equal(cleared.eEd, "");
-    assert.equal(cleared.eReady, start.eReady);
-    await page.context().close();
-  });
-
-  // Each key, pressed on a box and on a button after a calculation, changes nothing.
-  const idle = ["Shift+Enter", "Control+Enter", "Alt+Enter", "Escape"];
-  for (const key of idle) {
-    test(key + " does nothing", async () => {
-      const page = await open();
-      await page.click("#" + defaultButton);
-      const before = await values(page);
-      for (const where of ["eM", "bClear", defaultButton]) {
-        await setBox(page, "eS", "not a number");
-        await page.focus("#" + where);
-        await page.keyboard.press(key);
-        assert.equal(await boxOpen(page), false, key + " on " + where);
-        await setBox(page, "eS", before.eS);
-        assert.deepEqual(await values(page), before, key + " on " + where);
-      }
-      await page.context().close();
-    });
-  }
-
+  // Tab, Shift+Tab, Enter and Escape as a user presses them, and what they
+  // run, are cases of the table in tests/cases (user_cases.mjs).
   // Entering a box from the keyboard selects its whole text, so that typing
   // replaces it; a click only places the caret.
   const selection = (page, name) =>
@@ -508,15 +464,10 @@ describe("texts", () => {
     await page.context().close();
   });
 
-  // Bad texts in the first box, and the message each gives.
+  // Bad texts that only a script can put into a box (the table of user cases
+  // has the texts a user types or pastes), and the message each gives.
   const bad = [
-    ["a word", "abc", "'abc' is not a valid floating point value."],
     ["a NUL", "1\u00002", "'1\u00002' is not a valid floating point value."],
-    ["the other separator", "6,5", "'6,5' is not a valid floating point value."],
-    ["a leading byte-order mark", "\uFEFF5", "'\uFEFF5' is not a valid floating point value."],
-    ["a character beyond 16 bits", "5\u{1D465}", "'5\u{1D465}' is not a valid floating point value."],
-    ["an overflow", "1e3000", "Floating point overflow."],
-    ["a BOM inside", "5\uFEFF", "'5\uFEFF' is not a valid floating point value."],
   ];
   for (const [what, text, message] of bad) {
     test(what + " is reported in the error box and nothing is written", async () => {
@@ -562,46 +513,6 @@ describe("texts", () => {
   });
 });
 
-describe("a paste", () => {
-  // What a paste into a box leaves there: the text up to its first line
-  // break or NUL, put in place of the selection. The paste is the browser's
-  // paste event with the clipboard's text.
-  // The boxes start with their initial texts: ef "1", eM "6", eS "0.0003".
-  const cases = [
-    ["LF", "ef", "5\n6", 0, 1, "5"],
-    ["CR LF", "ef", "12\r\n34", 0, 1, "12"],
-    ["CR", "ef", "7\r8", 0, 1, "7"],
-    ["a leading LF", "ef", "\n5", 0, 1, ""],
-    ["NUL", "ef", "5\u00006", 0, 1, "5"],
-    ["the line separator", "ef", "5\u20286", 0, 1, "5"],
-    ["the paragraph separator", "ef", "5\u20296", 0, 1, "5"],
-    ["a byte-order mark", "ef", "\uFEFF5", 0, 1, "\uFEFF5"],
-    ["blanks and a tab", "ef", " 5\t", 0, 1, " 5\t"],
-    ["at the caret", "eM", "9\n1", 1, 1, "69"],
-    ["over part of the text", "eS", "77\n", 2, 5, "0.773"],
-  ];
-  for (const [what, box, clip, from, to, kept] of cases) {
-    test(what + " keeps " + JSON.stringify(kept), async () => {
-      const page = await open();
-      await page.focus("#" + box);
-      await page.evaluate(
-        ([id, text, start, end]) => {
-          const input = document.getElementById(id);
-          input.setSelectionRange(start, end);
-          const data = new DataTransfer();
-          data.setData("text/plain", text);
-          input.dispatchEvent(
-            new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true })
-          );
-        },
-        [box, clip, from, to]
-      );
-      assert.equal((await values(page))[box], kept);
-      await page.context().close();
-    });
-  }
-});
-
 describe("a drop", () => {
   // A text dragged from elsewhere onto a box goes in by the paste rule, at
   // the character where it is dropped (here past the end of the box's text,
@@ -635,48 +546,7 @@ describe("a drop", () => {
   }
 });
 
-describe("the decimal separator of the browser's language", () => {
-  const cases = [
-    ["en-US", "0.0003", "0.25", "."],
-    ["ru-RU", "0,0003", "0,25", ","],
-    ["de-DE", "0,0003", "0,25", ","],
-  ];
-  for (const [locale, area, induction, separator] of cases) {
-    test(locale + " reads and writes '" + separator + "'", async () => {
-      const page = await open({ locale });
-      await setBox(page, "eS", area);
-      await setBox(page, "eB0", induction);
-      await page.click("#" + defaultButton);
-      const got = await values(page);
-      assert.equal(await boxOpen(page), false);
-      assert.match(got.eEd, new RegExp("^1\\" + separator + "909$"));
-      assert.match(got.eE0, new RegExp("^2\\" + separator + "7$"));
-      await page.context().close();
-    });
-  }
-});
-
 describe("the error box", () => {
-  // The caption is the title made from the page's file name.
-  const names = [
-    ["korvalt.html", "korvalt"],
-    ["Korvalt.html", "Korvalt"],
-    ["KORVALT.HTML", "Korvalt"],
-    ["my.calc.html", "my"],
-    ["Генератор.html", "Генератор"],
-    ["ГЕНЕРАТОР.html", "Генератор"],
-    ["KİLN.html", "Kiln"],  // U+0130 lowers to "i" alone, as on the desktop
-  ];
-  for (const [fileName, caption] of names) {
-    test(fileName + " gives the caption '" + caption + "'", async () => {
-      const page = await open({ fileName });
-      await setBox(page, "eN", "x");
-      await page.click("#" + defaultButton);
-      assert.equal(await boxCaption(page), caption);
-      await page.context().close();
-    });
-  }
-
   test("it is modal, Enter and Escape close it, and the focus goes back", async () => {
     const page = await open();
     await setBox(page, "eS", "x");
@@ -842,6 +712,34 @@ describe("a core that cannot start", () => {
   });
 });
 
+describe("an early click", () => {
+  // The core is made to start 300 ms late; a click on Calculate before then
+  // runs once it has.
+  test("a command clicked before the core is ready runs when it is", async () => {
+    const page = await open({
+      ready: false,
+      initScript: () => {
+        let module;
+        Object.defineProperty(window, "Module", {
+          configurable: true,
+          get: () => module,
+          set: (value) => {
+            const started = value.onRuntimeInitialized;
+            value.onRuntimeInitialized = () => setTimeout(started, 300);
+            module = value;
+          },
+        });
+      },
+    });
+    await page.click("#" + defaultButton);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined,
+                 "the click came first");
+    await page.waitForSelector("html[data-ready=true]");
+    assert.equal(await page.inputValue("#eEd"), "1.909");
+    await page.context().close();
+  });
+});
+
 describe("languages", () => {
   // The page is Russian; the error texts and the box's button are English.
   test("the error box's texts are marked English inside the Russian page", async () => {
@@ -961,6 +859,48 @@ describe("accessibility", () => {
       assert.equal(node.ignored, false, c.name);
       assert.equal(node.role.value, roleOf[c.kind], c.name + " role");
       assert.equal(node.name.value, c.accessibleName, c.name + " name");
+    }
+    await page.context().close();
+  });
+
+  // Borders of boxes and buttons, focused or not, reach 3:1 against the
+  // window's face colour.
+  test("box and button borders reach 3:1 against the face colour", async () => {
+    const page = await open();
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (a, b) => {
+      const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+      return (x + 0.05) / (y + 0.05);
+    };
+    const colours = (id) =>
+      page.evaluate((i) => [getComputedStyle(document.getElementById(i)).borderTopColor,
+                            getComputedStyle(document.getElementById("window")).backgroundColor], id);
+    for (const id of ["eM", "eReady", "bProcess", "bClear", "bbExit", "eS"]) {
+      if (id === "eS") await page.focus("#eS");
+      const [border, face] = await colours(id);
+      assert.ok(contrast(border, face) >= 3, id + ": " + border + " on " + face + " is " +
+                contrast(border, face).toFixed(2));
+    }
+    await page.context().close();
+  });
+
+  // In forced colours a border's colour does not change with the focus: a
+  // focused box or button shows an outline there, an unfocused one none.
+  test("the focus is visible in forced colours", async () => {
+    const page = await open();
+    await page.emulateMedia({ forcedColors: "active" });
+    const outline = (id) =>
+      page.evaluate((i) => getComputedStyle(document.getElementById(i)).outlineStyle, id);
+    for (const [focus, other] of [["eS", "eM"], ["bClear", "bProcess"]]) {
+      await page.focus("#" + focus);
+      assert.notEqual(await outline(focus), "none", focus + " focused");
+      assert.equal(await outline(other), "none", other + " not focused");
     }
     await page.context().close();
   });

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real korvalt.exe under Wine in an X server of its own (Xvfb,
-# with the openbox window manager) by real key presses, and reads the
-# results back as a user would: Tab into a box (which selects its text),
-# Ctrl+C, and the clipboard. An error box is read by its window name (the
+# with the openbox window manager), for what only the Windows edition has
+# (the table of user cases is user_cases_wine.sh's), by real key presses
+# and the mouse, and reads the results back as a user would: Tab into a box
+# (which selects its text), Ctrl+C, and the clipboard. An error box is read by its window name (the
 # caption), its text as shown from Wine's own trace of the box
 # (WINEDEBUG=trace+msgbox), and where it counts its Ctrl+C copy, which is
 # the program's own.
@@ -140,85 +141,21 @@ width=$(awk '/^ *Width:/ { print $2 }' <<<"$geometry")
 height=$(awk '/^ *Height:/ { print $2 }' <<<"$geometry")
 [ "$width" = 502 ] && [ "$height" = 223 ] || fail "client area at 96 dpi: ${width}x${height}, not 502x223"
 
-# No CPU while idle: the message loop blocks.
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$program/stat"; }
-sleep 1
-before=$(ticks)
-sleep 3
-after=$(ticks)
-[ $((after - before)) -le 1 ] || fail "CPU while idle: $((after - before)) clock ticks in 3 s"
-
-# Escape runs nothing and does not close the window.
-key Escape
-sleep 0.3
-active_is "$main_title" || fail "Escape closed or left the window: active is '$(active_name)'"
-
-# Enter straight after start-up calculates the initial parameters (the focus
-# is on Calculate). Shift+Tab thrice reaches Ed, Tab then E0.
-key Return
-expect_copy "Ed after start-up" "1.909" shift+Tab shift+Tab shift+Tab ctrl+c
-expect_copy "E0 after start-up" "2.7" Tab ctrl+c
-
-# --- tab order -------------------------------------------------------------------
-# From E0: the status line, then round through Calculate, Clear and Exit to n,
-# S, N, B0, f and Ed. Shift+Tab goes back, Ctrl+Tab stays.
-expect_copy "Tab from E0" "Готов ..." Tab ctrl+c
-expect_copy "Tab round to n" "6" Tab Tab Tab Tab ctrl+c
-expect_copy "Tab to S" "0.0003" Tab ctrl+c
-expect_copy "Ctrl+Tab stays in S" "0.0003" ctrl+Tab ctrl+c
-expect_copy "Tab to N" "500" Tab ctrl+c
-expect_copy "Tab to B0" "0.25" Tab ctrl+c
-expect_copy "Tab to f" "1" Tab ctrl+c
-expect_copy "Tab from f to Ed" "1.909" Tab ctrl+c
-expect_copy "Shift+Tab back to f" "1" shift+Tab ctrl+c
-
-# --- the Enter keys that run nothing, and Clear ----------------------------------
-# Ed takes typing; Enter with Shift, Ctrl or Alt in n must not calculate over it.
-key Tab
-xdotool type "q"
-key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # Ed back to n
-key shift+Return ctrl+Return alt+Return
-expect_copy "Ed after Enter with Shift, Ctrl and Alt" "q" Tab Tab Tab Tab Tab ctrl+c
-# Tab from Ed: E0, status, Calculate, Clear; Enter there runs Clear.
-key Tab Tab Tab Tab Return
-# Ed is empty now: what is typed at its end is all its text. Tab from Clear:
-# Exit, n, S, N, B0, f, Ed.
-key Tab Tab Tab Tab Tab Tab Tab End
-xdotool type "z"
-expect_copy "Ed after Clear" "z" ctrl+a ctrl+c
-
-# --- a text that is not a number --------------------------------------------------
-key Tab Tab Tab Tab Tab Tab  # Ed to n: E0, status, Calculate, Clear, Exit, n
-expect_copy "back in n" "6" ctrl+c
-xdotool type "abc"
-key Return
-expect_box "the error box" "$title" "'abc' is not a valid floating point value."
-expect_copy "n after the error" "abc" ctrl+a ctrl+c
-xdotool type "12"
-key Return
-expect_copy "Ed for n = 12" "7.637" Tab Tab Tab Tab Tab ctrl+c
-expect_copy "E0 for n = 12" "10.8" Tab ctrl+c
-
-# --- overflow ------------------------------------------------------------------------
-key Tab Tab Tab Tab Tab  # status, Calculate, Clear, Exit, n
-for box in n S N B0 f; do
-  xdotool type "1E1000"
-  [ "$box" = f ] || key Tab
-done
-key Return
-expect_box "the overflow box" "$title" "Floating point overflow."
-expect_copy "Ed after the overflow" "7.637" Tab ctrl+c
-expect_copy "E0 after the overflow" "10.8" Tab ctrl+c
+# What a user does and sees in the window, the same in every edition, is the
+# table of tests/cases (tests/win32/user_cases_wine.sh runs it here). What
+# follows is this edition's own: the mouse, the trace of the box's text, the
+# box on the screen, the density of the screen, the fatal report and the
+# program's folder.
 
 # --- the mouse ---------------------------------------------------------------------------
 # A click into S only places the caret (here after the end of its text):
 # what is typed goes there, nothing is replaced.
+key Return  # Ed and E0 for the initial parameters
 xdotool mousemove --window "$window" 76 114 click 1
 xdotool type "7"
-expect_copy "S after a click and typing" "1E10007" Tab shift+Tab ctrl+c
-# A clicked button keeps the focus and takes Enter: Clear once more. A
-# Calculate would show an error box instead (S holds no number now), and
-# the keys below would go to the box.
+expect_copy "S after a click and typing" "0.00037" Tab shift+Tab ctrl+c
+# A clicked button keeps the focus and takes Enter: Clear. A Calculate would
+# write the results for the new S instead.
 xdotool mousemove --window "$window" 384 196 click 1
 key Return
 key Tab Tab Tab Tab Tab Tab Tab End  # Clear to Ed: Exit, n, S, N, B0, f, Ed
@@ -229,49 +166,7 @@ expect_copy "Ed after a click on Clear and Enter" "z" ctrl+a ctrl+c
 key alt+F4
 expect_exit "Alt+F4"
 
-# By the Exit button: Tab twice from Calculate, then Enter.
-start C.UTF-8
-key Tab Tab Return
-expect_exit "the Exit button"
-
-# --- a paste longer than the system's default limit ---------------------------------------
-# 40,000 zeros and a 5 in n: the box keeps all of it, so n is 5.
-start C.UTF-8
-{ head -c 40000 /dev/zero | tr '\0' 0; printf 5; } | xclip -selection clipboard -i
-key Tab Tab Tab ctrl+v Return  # Calculate to n, which selects its text; the paste replaces it
-expect_copy "Ed for a pasted n of 40,001 characters" "1.326" Tab Tab Tab Tab Tab ctrl+c
-expect_copy "E0 for a pasted n of 40,001 characters" "1.875" Tab ctrl+c
-key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # E0 back to n
-expect_copy "n after the paste" "$(head -c 40000 /dev/zero | tr '\0' 0)5" ctrl+c
-key alt+F4
-expect_exit "Alt+F4 after the long paste"
-
-# --- the "," separator under a Russian locale -------------------------------------------
-# The initial S of "0.0003" is no number there; typed with "," it is.
-start ru_RU.UTF-8
-key Return
-expect_box "the error box under ru_RU" "$title" "'0.0003' is not a valid floating point value."
-key Tab Tab Tab Tab  # Calculate to S
-xdotool type "0,0003"
-key Tab Tab
-xdotool type "0,25"
-key Return
-expect_copy "Ed under ru_RU" "1,909" Tab Tab ctrl+c
-expect_copy "E0 under ru_RU" "2,7" Tab ctrl+c
-key alt+F4
-expect_exit "Alt+F4 under ru_RU"
-
 # --- the title comes from the program file's name -----------------------------------------
-renamed="$work/CALC.old.EXE"
-cp "$exe" "$renamed"
-start C.UTF-8 "$renamed"
-key Tab Tab Tab
-xdotool type "x"
-key Return
-expect_box "the error box of a renamed copy" "Calc" "'x' is not a valid floating point value."
-key alt+F4
-expect_exit "Alt+F4 of the renamed copy"
-
 # Only the path's first 255 characters count: the title is the folder name
 # at which they end. Wine names the program Z: and the Unix path.
 folder="B$(printf '%045d' 0 | tr 0 B)"
@@ -288,30 +183,14 @@ expect_box "the error box at a long path" "B$(printf '%045d' 0 | tr 0 b)" \
 key alt+F4
 expect_exit "Alt+F4 at the long path"
 
-# --- pastes ---------------------------------------------------------------------------------
-# A paste keeps the text up to its first line break or NUL; a byte-order
-# mark stays, and the parser rejects it: the same as in the Linux edition.
+# --- the box's text and its place on the screen ----------------------------------------------
 start C.UTF-8
 key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
-xdotool type "5"
-key Return
-ed_for_5=$(copy Tab ctrl+c)
-expect_first_line_pastes "$ed_for_5"
-for pasted in '\n5' '\x005'; do
-  put_clipboard "$pasted"
-  key shift+Tab ctrl+v Return
-  expect_box "the box after a paste of '$pasted'" "$title" "'' is not a valid floating point value."
-  key Tab
-done
-put_clipboard '\xef\xbb\xbf5'
-key shift+Tab ctrl+v Return
-expect_box "the box after a paste of a BOM and 5" "$title" "'\\feff5' is not a valid floating point value."
-
 # The typed text cannot reorder the message: the override it leaves open is
 # ended right after it (PDF), in a paragraph that a left-to-right mark
 # begins; no isolate (FSI ... PDI), which Wine would draw as two gaps.
 put_clipboard '\xe2\x80\xae12abc'
-key shift+Tab Tab ctrl+v Return  # f, its text selected
+key ctrl+v Return
 expect_box "the box of a typed right-to-left override" "$title" \
   "'\\202e12abc' is not a valid floating point value."
 got=$(traced_box "$boxes_seen")
@@ -320,7 +199,7 @@ got=$(traced_box "$boxes_seen")
 
 # A message of 1,023 characters is broken into lines that the screen holds:
 # the whole box, its OK button included, lies on it (it was 6,206 pixels
-# wide). Ctrl+C copies the message as it is, without the line breaks.
+# wide).
 put_clipboard "$(printf '%01100d' 0 | tr 0 7)x"
 key shift+Tab Tab ctrl+v Return
 wait_for 10 "the box of a long message" active_is "$title"
@@ -332,18 +211,12 @@ box_width=$(awk '/^ *Width:/ { print $2 }' <<<"$box_geometry")
 screen_width=$(xwininfo -root | awk '/^ *Width:/ { print $2 }')
 [ "$box_left" -ge 0 ] && [ $((box_left + box_width)) -le "$screen_width" ] ||
   fail "the box of a long message: ${box_width} px wide at x = ${box_left}, on a ${screen_width} px screen"
-long_text="'$(printf '%01022d' 0 | tr 0 7)."
-dashes=---------------------------
-copied=$(copy ctrl+c | tr -d '\r')
-expected=$(printf '%s\n%s\n%s\n%s\n%s\n%s\n%s' "$dashes" "$title" "$dashes" "$long_text" "$dashes" \
-  "OK   " "$dashes")
-[ "$copied" = "$expected" ] || fail "Ctrl+C in the box of a long message copied '$copied'"
 # Wine's trace shows the start of the text only: its first line.
 [[ $(traced_box "$boxes_seen") == "'7"*'\n7'* ]] || fail "the long message is not broken into lines"
 key Return
 wait_for 10 "the main window after the long box" active_is "$main_title"
 key alt+F4
-expect_exit "Alt+F4 after the pastes"
+expect_exit "Alt+F4 after the long message"
 
 # --- a denser screen -------------------------------------------------------------------------
 # At 144 dpi the font grows and the whole layout with the text height T it
