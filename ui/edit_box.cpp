@@ -222,6 +222,19 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     PasteFrom(QClipboard::Clipboard);
     return;
   }
+  // Qt's X11 keyboard decodes a key's text from UTF-8, and that decoding
+  // drops a byte-order mark at its start: the key of U+FEFF (X keysym
+  // 0x100feff) comes with no text, and the box would take nothing. It is
+  // handed on with its character.
+  constexpr quint32 kByteOrderMarkKeysym = 0x100feff;
+  if (event->text().isEmpty() && event->nativeVirtualKey() == kByteOrderMarkKeysym) {
+    QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), QString(QChar(0xFEFF)),
+                    event->isAutoRepeat(), quint16(event->count()), event->device());
+    QLineEdit::keyPressEvent(&typed);
+    event->setAccepted(typed.isAccepted());
+    return;
+  }
   QLineEdit::keyPressEvent(event);
 }
 

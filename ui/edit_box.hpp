@@ -3,7 +3,7 @@
 // by the program shown from its first character, the selection hidden
 // while the box does not have the focus, and every paste (keys, context
 // menu, middle button) and every drop of a text from outside the box by the
-// rule of core/pasted_text.hpp.
+// rule of core/pasted_text.hpp. A typed byte-order mark is kept.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QString>

@@ -8,9 +8,11 @@
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -293,6 +295,47 @@ class EditBoxTest : public korvalt::test::ShownWindowTest {
     QCoreApplication::sendEvent(box, &drop);
     QVERIFY(drop.isAccepted());
     QVERIFY2(box->text() == kept, qPrintable(box->text().toUtf8().toHex()));
+    QCOMPARE(ReportedErrors::count, 0);
+  }
+
+  // A typed character reaches the box as it was typed. Qt's X11 keyboard
+  // hands the key of a byte-order mark on with its keysym and no text.
+  void typedFormatCharactersAreKept_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<quint32>("keysym");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    const QString bom(QChar(0xFEFF));
+    const QString zwsp(QChar(0x200B));
+    QTest::newRow("BOM, X11") << false << "" << 0 << quint32(0x100feff) << "" << bom;
+    QTest::newRow("5 BOM, X11") << false << "5" << 0 << quint32(0x100feff) << ""
+                                << "5" + bom;
+    QTest::newRow("BOM with its text")
+        << false << "5" << 0 << quint32(0x100feff) << bom << "5" + bom;
+    QTest::newRow("zero-width space")
+        << false << "5" << 0x200B << quint32(0x100200b) << zwsp << "5" + zwsp;
+    QTest::newRow("Shift alone") << false << "5" << int(Qt::Key_Shift) << quint32(0xffe1) << ""
+                                 << "5";
+    QTest::newRow("BOM, X11, read-only") << true << "" << 0 << quint32(0x100feff) << ""
+                                         << "";
+  }
+  void typedFormatCharactersAreKept() {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(quint32, keysym);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    QLineEdit* box = EditNamed(*window_, "ef");
+    box->setReadOnly(readOnly);
+    const auto writable = qScopeGuard([box] { box->setReadOnly(false); });
+    box->setText(before);
+    box->end(false);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 8, keysym, 0, text);
+    QCoreApplication::sendEvent(box, &press);
+    QVERIFY2(box->text() == after, qPrintable(box->text().toUtf8().toHex()));
     QCOMPARE(ReportedErrors::count, 0);
   }
 
