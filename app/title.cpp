@@ -3,8 +3,6 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <QChar>
-
 #include "core/title_name.hpp"
 
 namespace korvalt {
@@ -14,15 +12,7 @@ std::string_view FileNameOf(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-namespace {
-
-char32_t QtLowerCase(char32_t codePoint) { return QChar::toLower(codePoint); }
-
-}  // namespace
-
-std::string FormTitle(std::string_view exePath) {
-  return TitleOf(TitleName(exePath, '/'), &QtLowerCase);
-}
+std::string FormTitle(std::string_view exePath) { return TitleOf(TitleName(exePath, '/')); }
 
 std::string OwnExecutablePath() {
   char buffer[PATH_MAX];

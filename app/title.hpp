@@ -8,10 +8,11 @@ namespace korvalt {
 // The title for the executable at `exePath`: its TitleName
 // (core/title_name.hpp: of the path's first 255 characters, the name after
 // the last "/", cut at its first "."), with every character after the first
-// lower-cased (ASCII and other Unicode letters; the first character keeps
-// its case). "/usr/bin/korvalt" gives "Korvalt", "/x.y/my.calc" gives "my",
-// a name that starts with "." gives "". Bytes that are not valid UTF-8 are
-// kept as they are.
+// lower-cased as TitleOf does it (Unicode's simple lowercase mapping, the
+// same as every edition's; the first character keeps its case).
+// "/usr/bin/KORVALT" gives "Korvalt", "/x.y/my.calc" gives "my", a name that
+// starts with "." gives "". Bytes that are not valid UTF-8 are kept as they
+// are.
 std::string FormTitle(std::string_view exePath);
 
 // What follows the last "/" of a path (the whole path when it has none).

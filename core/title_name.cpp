@@ -1,5 +1,6 @@
 #include "core/title_name.hpp"
 
+#include "core/lower_case.hpp"
 #include "core/utf16.hpp"
 #include "core/utf8.hpp"
 
@@ -24,7 +25,7 @@ std::u16string_view TitleName(std::u16string_view path, char16_t separator) noex
   return NameOf(CutToChars(path, kTitlePathChars), separator);
 }
 
-std::string TitleOf(std::string_view name, LowerCase lower) {
+std::string TitleOf(std::string_view name) {
   std::string title;
   title.reserve(name.size());
   for (std::size_t i = 0; i < name.size();) {
@@ -34,13 +35,13 @@ std::string TitleOf(std::string_view name, LowerCase lower) {
     if (i == 0 || len == 0)
       title.append(name.substr(i, bytes));
     else
-      AppendUtf8(title, lower(cp));
+      AppendUtf8(title, SimpleLowerCase(cp));
     i += bytes;
   }
   return title;
 }
 
-std::u16string TitleOf(std::u16string_view name, LowerCase lower) {
+std::u16string TitleOf(std::u16string_view name) {
   std::u16string title;
   title.reserve(name.size());
   for (std::size_t i = 0; i < name.size();) {
@@ -52,7 +53,7 @@ std::u16string TitleOf(std::u16string_view name, LowerCase lower) {
     } else {
       char32_t cp = name[i];
       if (paired) cp = 0x10000 + ((cp - 0xD800) << 10) + (name[i + 1] - 0xDC00);
-      AppendUtf16(title, lower(cp));
+      AppendUtf16(title, SimpleLowerCase(cp));
     }
     i += len;
   }

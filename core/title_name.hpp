@@ -1,7 +1,8 @@
 #pragma once
 // The application title, made of the program file's path: the part of the
-// path it is made of, and that part lower-cased after its first character,
-// each edition by its own system's rule for one character.
+// path it is made of, and that part lower-cased after its first character by
+// Unicode's simple lowercase mapping, so that every edition shows the same
+// title for the same file name.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,13 +22,11 @@ inline constexpr std::size_t kTitlePathChars = 255;
 std::string_view TitleName(std::string_view path, char separator) noexcept;
 std::u16string_view TitleName(std::u16string_view path, char16_t separator) noexcept;
 
-// The lower-case form of one code point, by the edition's system.
-using LowerCase = char32_t (*)(char32_t codePoint);
-
 // The title of a TitleName: its first character as it stands, every later
-// one through `lower` ("CALC" gives "Calc"). A byte (or unit) that is not
-// part of a valid UTF-8 sequence (or surrogate pair) is kept as it is.
-std::string TitleOf(std::string_view name, LowerCase lower);
-std::u16string TitleOf(std::u16string_view name, LowerCase lower);
+// one lower-cased by SimpleLowerCase (core/lower_case.hpp): "CALC" gives
+// "Calc", "KİLN" "Kiln". A byte (or unit) that is not part of a valid UTF-8
+// sequence (or surrogate pair) is kept as it is.
+std::string TitleOf(std::string_view name);
+std::u16string TitleOf(std::u16string_view name);
 
 }  // namespace korvalt

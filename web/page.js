@@ -96,13 +96,6 @@ const KorvaltPage = (() => {
     }
   }
 
-  // The browser's lower case of one character, of which the core makes the
-  // title: the first code point of what it gives (only U+0130 gives two, an
-  // "i" and a combining dot).
-  function lowerCase(codePoint) {
-    return String.fromCodePoint(codePoint).toLowerCase().codePointAt(0);
-  }
-
   // The decimal separator of the browser's first language, read once.
   function decimalSeparator() {
     try {
@@ -533,7 +526,7 @@ const KorvaltPage = (() => {
   }
 
   return {
-    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBox, lowerCase,
+    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBox,
     showError, showFatal, runtimeInitialized: guarded(runtimeInitialized),
     cannotStart: guarded(cannotStart), bodyParsed: guarded(bodyParsed),
   };

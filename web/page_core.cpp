@@ -26,14 +26,12 @@
 #include "ui/layout.hpp"
 
 // The page's script: the parameter boxes' texts by the controls' names (their
-// room, then the copy), a box's new text, the two kinds of error box, and the
-// browser's lower case of one character. Texts cross with their length, so
-// that a NUL inside a text is kept: a box's as UTF-8, an error box's as the
-// UTF-16 units the page shows, so that the typed part's span in units is
-// exact. An error
-// of the script never enters the WebAssembly code, whose catch-all would
-// take it: the script keeps it for its own report, and the call returns
-// false.
+// room, then the copy), a box's new text and the two kinds of error box.
+// Texts cross with their length, so that a NUL inside a text is kept: a box's
+// as UTF-8, an error box's as the UTF-16 units the page shows, so that the
+// typed part's span in units is exact. An error of the script never enters
+// the WebAssembly code, whose catch-all would take it: the script keeps it
+// for its own report, and the call returns false.
 // clang-format off
 EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength,
                                           std::size_t* room), {
@@ -66,9 +64,6 @@ EM_JS(bool, korvalt_page_show_fatal, (const char16_t* caption, std::size_t capti
   return KorvaltPage.fromCore(() => KorvaltPage.showFatal(
       KorvaltPage.fromUtf16(caption, captionLength), KorvaltPage.fromUtf16(text, length),
       KorvaltPage.fromUtf16(copy, copyLength)));
-});
-EM_JS(bool, korvalt_page_lower_case, (char32_t codePoint, char32_t* lower), {
-  return KorvaltPage.fromCore(() => { HEAPU32[lower >> 2] = KorvaltPage.lowerCase(codePoint); });
 });
 // clang-format on
 
@@ -144,13 +139,6 @@ class PageView final : public GeneratorView {
 std::string moduleName;
 std::string title;
 
-// The browser's lower case of one character, for the title.
-char32_t PageLowerCase(char32_t codePoint) {
-  char32_t lower = codePoint;
-  Check(korvalt_page_lower_case(codePoint, &lower));
-  return lower;
-}
-
 // The caption of the page's one box button, as its markup has it.
 const std::vector<std::u16string> kBoxButtons = {u"OK"};
 
@@ -202,8 +190,7 @@ EMSCRIPTEN_KEEPALIVE void korvalt_start(const char* separator, std::size_t separ
   korvalt::RunReported([&](korvalt::GeneratorView&) {
     korvalt::numberSettings.decimalSeparator = separatorLength == 1 ? separator[0] : '.';
     korvalt::moduleName.assign(module, moduleLength);
-    korvalt::title =
-        korvalt::TitleOf(korvalt::TitleName(korvalt::moduleName, '/'), &korvalt::PageLowerCase);
+    korvalt::title = korvalt::TitleOf(korvalt::TitleName(korvalt::moduleName, '/'));
   });
 }
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "core/title_name.hpp"
-#include "core/utf16.hpp"
 #include "win32/text.hpp"
 
 namespace korvalt::win32 {
@@ -13,23 +12,8 @@ std::wstring_view FileNameOf(std::wstring_view path) {
   return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
 }
 
-namespace {
-
-// The system's lower case of one code point; CharLowerBuffW maps each unit
-// on its own, and leaves a surrogate as it is.
-char32_t SystemLowerCase(char32_t codePoint) {
-  std::u16string units;
-  AppendUtf16(units, codePoint);
-  std::wstring lowered = FromUtf16(units);
-  CharLowerBuffW(lowered.data(), static_cast<DWORD>(lowered.size()));
-  if (lowered.size() == 1) return lowered[0];
-  return 0x10000 + ((char32_t{lowered[0]} - 0xD800) << 10) + (char32_t{lowered[1]} - 0xDC00);
-}
-
-}  // namespace
-
 std::wstring FormTitle(std::wstring_view path) {
-  return FromUtf16(TitleOf(TitleName(ToUtf16(path), u'\\'), &SystemLowerCase));
+  return FromUtf16(TitleOf(TitleName(ToUtf16(path), u'\\')));
 }
 
 std::wstring OwnExecutablePath() {

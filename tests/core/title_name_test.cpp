@@ -48,15 +48,6 @@ TEST(TitleName, CountsCharactersNotUnits) {
   EXPECT_TRUE(TitleName(u"C:\\Tools\\CALC.EXE", u'\\') == u"CALC");
 }
 
-// A lower-casing of ASCII and of Cyrillic А-Я only, to see which characters
-// reach it.
-char32_t SomeLower(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c >= U'А' && c <= U'Я') return c + 32;
-  if (c == U'𝐀') return U'𝐚';
-  return c;
-}
-
 TEST(TitleOf, FirstCharacterKeptTheRestLowered) {
   const struct {
     std::string name;
@@ -66,8 +57,16 @@ TEST(TitleOf, FirstCharacterKeptTheRestLowered) {
       {"korvalt", "korvalt"},
       {"", ""},
       {"K", "K"},
-      {"ЖУК", "Жук"},  // the first character is a whole sequence
-      {"𝐀𝐀B", "𝐀𝐚b"},  // four bytes, two units
+      {"ÀÉÎÞ", "Àéîþ"},
+      {"ГЕНЕРАТОР", "Генератор"},
+      {"ЁЛКА", "Ёлка"},  // the first character is a whole sequence
+      {"ЖЁЛТЫЙ", "Жёлтый"},
+      {"ΛΌΓΟΣ", "Λόγοσ"},  // one character at a time: no final form
+      {"Λόγος", "Λόγος"},  // the final sigma stays
+      {"KİLN", "Kiln"},    // a plain i, no combining dot
+      {"İI", "İi"},
+      {"𐐀𐐁𐐂", "𐐀𐐩𐐪"},  // four bytes, two units
+      {"A中B1", "A中b1"},
       {"\xFF"
        "AB",
        "\xFF"
@@ -76,16 +75,15 @@ TEST(TitleOf, FirstCharacterKeptTheRestLowered) {
        "B\xE2\x82",
        "A\xC3"
        "b\xE2\x82"},  // a cut sequence stays as it is
-      {"ÀÉ", "ÀÉ"},   // what the system does not lower stays
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TitleOf(c.name, &SomeLower), c.title) << c.name;
+    EXPECT_EQ(TitleOf(c.name), c.title) << c.name;
     const std::u16string wide = Utf16FromUtf8(c.name);
-    EXPECT_TRUE(TitleOf(wide, &SomeLower) == Utf16FromUtf8(c.title)) << c.name;
+    EXPECT_TRUE(TitleOf(wide) == Utf16FromUtf8(c.title)) << c.name;
   }
   // A lone surrogate is kept as it is, first or later.
   const std::u16string lone = {0xDC00, u'A', 0xD800, u'B'};
-  EXPECT_TRUE(TitleOf(lone, &SomeLower) == (std::u16string{0xDC00, u'a', 0xD800, u'b'}));
+  EXPECT_TRUE(TitleOf(lone) == (std::u16string{0xDC00, u'a', 0xD800, u'b'}));
 }
 
 }  // namespace

@@ -688,26 +688,26 @@ describe("a core that cannot start", () => {
     await page.context().close();
   });
 
-  test("a failed call into the script at start is reported, and the form is left unusable",
-       async () => {
-    // The core makes the title with the browser's lower case of each
-    // character after the first; that of "е" is made to fail.
+  test("the title is the core's own: a browser whose lower case fails starts as usual", async () => {
+    // The core lower-cases the title itself; the browser's lower case of the
+    // name's letters is made to fail, and nothing asks for it.
     const page = await open({
-      fileName: "Генератор.html",
-      ready: false,
+      fileName: "ГЕНЕРАТОР.html",
       initScript: () => {
-        const lower = String.prototype.toLowerCase;
-        String.prototype.toLowerCase = function () {
-          if (String(this) === "е") throw new TypeError("refused");
-          return lower.call(this);
-        };
+        for (const name of ["toLowerCase", "toLocaleLowerCase"]) {
+          const lower = String.prototype[name];
+          String.prototype[name] = function (...args) {
+            if (/[\u0400-\u04FF]/.test(String(this))) throw new TypeError("refused");
+            return lower.apply(this, args);
+          };
+        }
       },
     });
-    await page.waitForSelector("#errorBox[open]");
-    assert.equal(await boxCaption(page), "Application Error");
-    assert.match(await boxText(page), /^Exception TypeError in module Генератор\.html at 00000000\.\n?$/);
-    assert.equal(await formUsable(page), false);
-    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
+    assert.equal(await formUsable(page), true);
+    await setBox(page, "eS", "x");
+    await page.click("#" + defaultButton);
+    assert.equal(await boxCaption(page), "Генератор");
+    assert.match(await boxText(page), /^'x' is not a valid floating point value\.\n?$/);
     await page.context().close();
   });
 });
