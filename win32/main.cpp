@@ -6,6 +6,7 @@
 
 #include "win32/main_window.hpp"
 #include "win32/shell.hpp"
+#include "win32/system_dlls.hpp"
 
 // The main window, for as long as it exists.
 std::unique_ptr<TfGen> fGen;
@@ -15,8 +16,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // System32 only, never from the program's own folder, where anyone who
   // can write there could plant one. USER32, GDI32 and COMCTL32 are
   // delay-loaded (win32/CMakeLists.txt), so they load after this line.
-  // The DLLs that system DLLs load by name themselves are loaded from
-  // System32 before the window is shown (win32/system_dlls.hpp).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  korvalt::win32::LoadDelayLoadedSystemDlls();
   return korvalt::win32::RunProgram(instance, showCommand, fGen);
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/box_copy_text.hpp"
-#include "win32/system_dlls.hpp"
 #include "win32/text.hpp"
 
 namespace korvalt::win32 {
@@ -238,7 +237,6 @@ std::wstring ShownMessageText(std::wstring_view message, UserTextSpan user, int 
 
 int ShowMessageBox(HWND owner, std::wstring_view message, UserTextSpan user,
                    std::wstring_view caption, UINT flags) {
-  LoadDelayLoadedSystemDlls();  // before the box can be activated or themed
   const std::wstring shown = ShownMessageText(message, user, MessageLineWidth(owner));
   const std::wstring title(caption);
   const CopySource source{message, caption};

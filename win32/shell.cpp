@@ -8,14 +8,12 @@
 #include "core/throw_address.hpp"
 #include "win32/error_report.hpp"
 #include "win32/main_window.hpp"
-#include "win32/system_dlls.hpp"
 #include "win32/title.hpp"
 #include "win32/win32_error.hpp"
 
 namespace korvalt::win32 {
 
 void RunMessageLoop(TfGen& mainForm, int showCommand) {
-  LoadDelayLoadedSystemDlls();  // before the window can be activated or themed
   ShowWindow(mainForm.Window(), showCommand);
   MSG msg;
   for (;;) {

@@ -7,9 +7,6 @@
 namespace korvalt::win32 {
 
 void LoadDelayLoadedSystemDlls() noexcept {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
   // OLE32 imports COMBASE, which imports RPCRT4; each is named here so that
   // none of them is left to a search by name, dependencies first.
   constexpr const wchar_t* kDlls[] = {L"rpcrt4.dll", L"combase.dll", L"ole32.dll", L"msimg32.dll"};
