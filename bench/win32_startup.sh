@@ -15,8 +15,9 @@
 # korvalt.exe is (MinGW-w64, static, GUI subsystem).
 # All start on the same fresh Xvfb screen without a window manager,
 # interleaved, RUNS times each (default 15) after one unmeasured warm-up run
-# each. Wine runs in a prefix of its own, made first and kept warm: its
-# wineserver stays up for the whole run (wineserver -p). Each run measures
+# each, the order rotated by one from round to round. Wine runs in a prefix
+# of its own, made first and kept warm: its wineserver stays up for the
+# whole run (wineserver -p). Each run measures
 # the time from spawning the program (`wine prog.exe`, which runs it in the
 # spawned process) until its first window shows its complete first paint
 # (the pixels that the warm-up run's window showed when it had settled,
@@ -92,14 +93,21 @@ if $have_linux; then
   names+=(linux)
   QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" >/dev/null
 fi
-for _ in $(seq "$runs"); do
-  measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" >>"$results/korvalt.exe"
-  measure same.exe --painted "$work/same.exe.picture" wine "$work/same.exe" >>"$results/same.exe"
-  measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" \
-    >>"$results/minimal.exe"
-  if $have_linux; then
-    QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" >>"$results/linux"
-  fi
+run_one() {  # name
+  case $1 in
+    korvalt.exe) measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" ;;
+    same.exe) measure same.exe --painted "$work/same.exe.picture" wine "$work/same.exe" ;;
+    minimal.exe) measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" ;;
+    linux) QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" ;;
+  esac >>"$results/$1"
+}
+# Each round starts one program later in the list than the round before,
+# so that no program always follows the same one (a start runs a little
+# slower or faster after some programs than after others).
+for round in $(seq "$runs"); do
+  for i in "${!names[@]}"; do
+    run_one "${names[$(((i + round) % ${#names[@]}))]}"
+  done
 done
 measure korvalt.exe --idle "$idle_seconds" wine "$exe" >"$work/korvalt.idle"
 
