@@ -4,8 +4,8 @@
 # table's in WebAssembly under node, compares the WebAssembly core's
 # Calculate with the native one's (tests/web/core_test.mjs), and tests the
 # real page in headless Chromium: the table of user cases
-# (tests/web/user_cases.mjs) on a desktop's screen, and the page's own tests
-# (tests/web/page_test.mjs) on a desktop's screen and on a phone's, keeping
+# (tests/web/user_cases.mjs) and the page's own tests (tests/web/page_test.mjs)
+# on a desktop's screen and on a phone's, keeping
 # its screenshots in the build folder, and the installable site from a local
 # server (tests/web/site_test.mjs).
 set -euo pipefail
@@ -55,6 +55,6 @@ KORVALT_SCREENSHOTS=$build/screenshots KORVALT_PAGE_DEVICE=desktop \
   run_node_tests "$work/web.log" tests/web/core_test.mjs tests/web/page_test.mjs tests/web/site_test.mjs \
     tests/web/user_cases.mjs
 KORVALT_SCREENSHOTS=$build/screenshots/phone KORVALT_PAGE_DEVICE=phone \
-  run_node_tests "$work/phone.log" tests/web/page_test.mjs
+  run_node_tests "$work/phone.log" tests/web/page_test.mjs tests/web/user_cases.mjs
 echo "60-web: screenshots in $build/screenshots"
 exit "$status"

@@ -239,12 +239,18 @@ class Run {
   }
 }
 
+// KORVALT_PAGE_DEVICE=phone runs the table on a phone's screen (360 x 740,
+// with touch), where the page takes its one-column layout; otherwise on the
+// window's own size.
+const phone = process.env.KORVALT_PAGE_DEVICE === "phone";
+
 // start [locale=ru] [name=FILE] [program=failing]: a fresh page.
 async function start(argument) {
   const options = Object.fromEntries(argument.split(" ").filter(Boolean).map((o) => o.split("=")));
   const context = await browser.newContext({
     locale: { ru: "ru-RU", de: "de-DE" }[options.locale] || "en-US",
-    viewport: { width: 502, height: 223 },
+    viewport: phone ? { width: 360, height: 740 } : { width: 502, height: 223 },
+    hasTouch: phone,
     permissions: ["clipboard-read", "clipboard-write"],
   });
   context.setDefaultTimeout(10000);
