@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/accessible_error_box.hpp"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What screen readers are told about an error box: Qt's own interface of a
 // message box, except that its value is the message exactly as given, not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object and the steps of the program's life: creating the
 // application, the main form, the event loop and the request to quit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/code_offset.hpp"
 
 #include <link.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where in the program's code an address lies, for the fatal report.
 #include <cstdint>

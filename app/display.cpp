@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/display.hpp"
 
 #include <sys/socket.h>

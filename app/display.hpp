@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which window system the program runs on, and whether it can be reached.
 // Qt aborts the process when it cannot open its platform; checking first

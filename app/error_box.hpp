@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's modal message box: plain text, critical icon, one OK button,
 // and Ctrl+C copying the whole box as text. A long text is broken into lines

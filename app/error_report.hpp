@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The report of an error that escaped the handling of one event.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The "Application Error" report of an error that nothing else handles:
 // its text (core/fatal_report.hpp) for this program, shown in a box.

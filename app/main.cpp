@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Korvalt: the output voltage of a low-speed permanent-magnet generator.
 #include "app/program.hpp"
 #include "ui/N_Generator.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/session_bus.hpp"
 
 #include <sys/stat.h>

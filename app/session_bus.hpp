@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The D-Bus session bus, which Qt's accessibility bridge and platform theme
 // look for at start-up.

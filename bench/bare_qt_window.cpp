@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a Qt start-up, measured beside Korvalt by bench/startup.sh:
 // a bare Qt 6 QDialog holding one QLineEdit, shown with Qt's defaults (no
 // icon, no translation, no font of its own).

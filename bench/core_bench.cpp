@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing and formatting side by side with the C library (strtold, snprintf
 // on long double) and the C++ library's fast converters of doubles
 // (std::from_chars, the fast_float algorithm, and std::to_chars with a

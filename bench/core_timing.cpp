@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's speed against the C library's, with nothing but the standard
 // library: for processors and emulators where Google Benchmark is not
 // installed (a cross build run under qemu-user). Each figure is the median

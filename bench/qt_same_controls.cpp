@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fair peer for Korvalt's start-up in bench/startup.sh: a plain Qt 6
 // program that shows the same window as Korvalt, written the way the toolkit
 // suggests and with nothing of Korvalt's own code. A QDialog of 502 x 223

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the core benchmarks with their repetitions interleaved at random (so
 # that a change of the machine's load hits every contender alike) and prints,
 # per case, the median time of Korvalt's own code and the ratios of its two

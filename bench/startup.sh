@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time, resident memory and idle CPU of Korvalt, next to a plain Qt
 # program with the same window, a bare Qt window and xcalc.
 #

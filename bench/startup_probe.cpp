@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program on the X display and measures how long it takes until its
 // first top-level window is mapped, and how much memory it holds then.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Speed and size of the web page (bench/web_bench.mjs): start-up against a
 # plain page, the page's size, Calculate in WebAssembly against the native
 # core. Builds the page first when it is missing.

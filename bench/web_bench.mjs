@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed and size of the web page, in headless Chromium (Debian's
 // /usr/bin/chromium) and under node, all in one run. Not a test: run it
 // through bench/web.sh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the Windows edition's start-up figures: a Win32 program that
 // opens one empty window and waits for it to be closed, built the same way
 // as korvalt.exe (MinGW-w64, static, GUI subsystem).

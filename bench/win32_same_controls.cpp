@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fair peer for the start-up of korvalt.exe in bench/win32_startup.sh: a
 // plain Win32 program that shows the same window, written the way the
 // system suggests and with nothing of Korvalt's own code. A window of the

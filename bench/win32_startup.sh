@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and memory of the Windows edition under Wine, next to a plain
 # Win32 program with the same window, a minimal Win32 program with one empty
 # window (the floor that Wine itself sets) and the Linux edition, and the

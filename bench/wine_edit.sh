@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The time Wine's one-line EDIT control takes for long texts, by each way a
 # program can hand a text over (bench/wine_edit_timing.cpp): the figures of
 # the long-paste note in docs/startup.md.

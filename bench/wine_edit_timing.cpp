@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a one-line EDIT control takes to take in, scroll through and
 // paint a long text, by each way a program can hand the text over: the
 // figures behind the long-paste note of docs/startup.md, run under Wine by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Locale data for the tests of a big-endian target run under qemu-user.
 # glibc's compiled locales are in the byte order of the machine they were
 # made for, and the emulated program reads the host's (little-endian) ones,

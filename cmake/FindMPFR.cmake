@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GNU MPFR with GMP, through pkg-config: the target PkgConfig::MPFR and
 # MPFR_FOUND. The oracle tests compare the number conversions with it.
 find_package(PkgConfig QUIET)

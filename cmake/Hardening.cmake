@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # KORVALT_HARDENING builds every target with Debian's hardening flags: the
 # ones that dpkg-buildflags adds with DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # over hardening=-all (fortified string and memory functions, the stack

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The tests and the benchmarks need libraries of the "test" group of
 # scripts/packages.txt, which a user who only builds the program may not
 # have. KORVALT_BUILD_TESTS and KORVALT_BUILD_BENCHMARKS are AUTO by default:

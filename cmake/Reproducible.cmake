@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two builds of one commit, in different folders and at different times,
 # make the same bytes. The time that archives and programs carry is
 # KORVALT_SOURCE_DATE_EPOCH: SOURCE_DATE_EPOCH when the caller sets it (as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # KORVALT_SANITIZE builds everything with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer (LSan comes with ASan).
 if(KORVALT_SANITIZE)

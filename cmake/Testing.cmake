@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # korvalt_add_test(): the one way a test is registered.
 #
 #   korvalt_add_test(<name>

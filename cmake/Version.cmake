@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The release of this version, from its section in CHANGELOG.md,
 #   ## [<PROJECT_VERSION>] - <YYYY-MM-DD>
 # followed by "- " items. project(VERSION) is the one place where the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Strict warnings for the project's own targets (not for third-party code).
 # They turn into errors only under KORVALT_WERROR: the project's own test
 # command and CI set it, while a user or a distribution building the usual way

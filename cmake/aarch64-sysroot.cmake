@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole Qt edition for 64-bit ARM (Debian arm64): the window, the shell,
 # the package and every test, built with g++-aarch64-linux-gnu against the
 # arm64 system root that scripts/arm64-sysroot.sh makes:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The core for 64-bit ARM (Debian arm64), built with g++-aarch64-linux-gnu:
 #   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64.cmake -DKORVALT_BUILD_GUI=OFF
 # Test programs run under qemu-aarch64 (scripts/test.d/60-cross.sh).

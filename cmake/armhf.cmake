@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The core for 32-bit ARM with hardware floating point (Debian armhf), built with g++-arm-linux-gnueabihf:
 #   cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/armhf.cmake -DKORVALT_BUILD_GUI=OFF
 # Test programs run under qemu-arm (scripts/test.d/60-cross.sh).

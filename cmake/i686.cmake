@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The core for 32-bit x86 (Debian i386), built with g++-i686-linux-gnu:
 #   cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686.cmake -DKORVALT_BUILD_GUI=OFF
 # Test programs run under qemu-i386 (scripts/test.d/60-cross.sh).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the toolchain files of the Linux cross builds (cmake/aarch64.cmake
 # and its siblings): Debian's cross compiler for KORVALT_CROSS_TRIPLET, the
 # target's libraries under /usr/<triplet>, and qemu-user as the emulator that

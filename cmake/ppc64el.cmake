@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The core for 64-bit little-endian POWER (Debian ppc64el), built with g++-powerpc64le-linux-gnu:
 #   cmake -S . -B build-ppc64el -DCMAKE_TOOLCHAIN_FILE=cmake/ppc64el.cmake -DKORVALT_BUILD_GUI=OFF
 # Test programs run under qemu-ppc64le (scripts/test.d/60-cross.sh).

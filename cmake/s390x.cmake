@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The core for IBM Z (Debian s390x, big-endian), built with g++-s390x-linux-gnu:
 #   cmake -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x.cmake -DKORVALT_BUILD_GUI=OFF
 # Test programs run under qemu-s390x (scripts/test.d/60-cross.sh).

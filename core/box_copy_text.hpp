@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What Ctrl+C in an error box puts on the clipboard, in both editions.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/decimal_format.hpp"
 
 #include "core/extended_bits.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Extended value to text with a number of significant digits.
 #include <cstdint>

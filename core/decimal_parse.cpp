@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/decimal_parse.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text to extended value, under the decimal separator of numberSettings.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's error classes. Every error carries one message text and can
 // name its own class (the fatal report prints it, e.g. "EConvertError").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/escaped_error.hpp"
 
 #include "core/box_copy_text.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the user gets for an error that escaped a command or a handler,
 // decided here once for every edition: each edition only shows the result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every number in Korvalt is an 80-bit extended value: sign, 15-bit
 // exponent, 64-bit significand, the format of the x87 unit. Extended holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Arithmetic on extended values in integer code: each operation gives the
 // bits that the x87 gives at 64-bit precision with rounding to nearest (ties

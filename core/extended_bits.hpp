@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 80 bits of an extended value:
 //   the 64-bit significand, with an explicit integer bit 63 (set for every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Round-to-nearest-even products and quotients of 64-bit integers, to the
 // 64-bit significand of the extended format, done in integer arithmetic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text of the "Application Error" report of an error that nothing else
 // handles, the same in every front end; each shows it in a box of its own.

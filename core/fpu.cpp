@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/fpu.hpp"
 
 #include "core/errors.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The x87's exceptions and control words, and which exceptions the program
 // reports as errors. The program's arithmetic is integer code that meets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/generator_commands.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Calculate and Clear commands, independent of any window: they read the
 // parameter texts and write the three result texts through GeneratorView.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The generator's five parameters: the one list that says what they are,
 // where the window shows them, what the boxes start with, and in which order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The status texts the commands write (Russian, UTF-8).
 

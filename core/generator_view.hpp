@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the Calculate and Clear commands need from a window: the text of each
 // parameter box, and a way to set the texts of the three result boxes.

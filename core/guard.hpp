@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one guard around every place where a toolkit or the system calls the
 // program's code. Those frames (Qt's, the Win32 window manager's) have no

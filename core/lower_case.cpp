@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/lower_case.hpp"
 
 #include <algorithm>

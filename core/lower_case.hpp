@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lower case of one character by Unicode's simple lowercase mapping, the
 // same in every edition whatever its system's own rule or Unicode version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The regional number settings shared by parsing and formatting.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The locale's decimal separator on POSIX systems: the C library's locale
 // data for the locale the environment selects.
 #include "core/number_settings.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The locale's decimal separator on Windows: the regional settings of a
 // named locale, or of the system's default locale for "".
 #include "core/number_settings.hpp"

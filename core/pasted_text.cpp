@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/pasted_text.hpp"
 
 namespace korvalt {

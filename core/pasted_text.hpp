@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a paste or a drop puts into one of the window's single-line boxes,
 // the same in every edition whatever its toolkit's own edit box would do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every power of ten and five the number conversions use, in one place.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's string resources and the one way messages are made from them.
 #include <cstddef>

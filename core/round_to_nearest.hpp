@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rounding to nearest, ties to even, in the words every conversion and
 // operation of the core uses: a result is cut to the digits it keeps, and the

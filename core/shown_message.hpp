@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How an error box shows its message, the same in both editions: broken
 // into the lines the box can hold, with the user's own text in it unable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/throw_address.hpp"
 
 #include <array>

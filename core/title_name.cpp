@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/title_name.hpp"
 
 #include "core/lower_case.hpp"

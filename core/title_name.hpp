@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application title, made of the program file's path: the part of the
 // path it is made of, and that part lower-cased after its first character by

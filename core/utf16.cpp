@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/utf16.hpp"
 
 #include "core/utf8.hpp"

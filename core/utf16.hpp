@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-16 text, the form both window systems take: cuts that never split a
 // surrogate pair, and the UTF-8 texts of the core in that form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 sequences, for the places that must not cut or change a character
 // halfway.

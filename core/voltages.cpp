@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/voltages.hpp"
 
 #include "core/extended_arithmetic.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The generator's output voltages.
 #include "core/extended.hpp"

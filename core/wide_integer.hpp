@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // 128-bit unsigned arithmetic for the extended format's significands: the
 // full product of two 64-bit numbers and the quotient of a 128-bit number by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Breaking a message into lines that fit a box, for any toolkit: the
 // caller says how wide a piece of text is in the box's font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every x87 instruction the program issues by hand, one small function each.
 // The program computes without the x87 (core/extended_arithmetic.hpp); it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes FormatSignificant on any finite 80-bit pattern and any digit count.
 // Input: 10 bytes of the value (significand, then sign and exponent), 4 bytes
 // of P, one mode byte (bit 0 picks "." or ",", the rest the caller's x87

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers shared by the fuzz targets: the floating-point modes a caller may
 // be in when it calls a conversion (tests/support/caller_modes.hpp), and a

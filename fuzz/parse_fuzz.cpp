@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes TrimBlanks and ParseDecimalText. Input: one mode byte (bit 0 picks
 // the decimal separator "." or ",", the rest picks the caller's x87 mode),
 // then the text. Every text must either give a value or raise EConvertError

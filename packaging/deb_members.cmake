@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack after it has made the Debian package (CPACK_POST_BUILD_SCRIPTS):
 # CPack gives the package's three ar members the modes of the files it wrote
 # them from, which follow the umask of whoever runs it. The members are put

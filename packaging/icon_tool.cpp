@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time helper for the packaged icons.
 //
 //   korvalt_icon_tool scale PICTURE SIZE OUT.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the arm64 (aarch64) system root that cmake/aarch64-sysroot.cmake
 # builds the Qt edition against and that qemu-aarch64 runs it in: Debian 12's
 # arm64 packages of Qt, libxcb, the C and C++ libraries and the fonts, with

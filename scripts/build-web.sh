@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Korvalt's web page on Debian 12: the page generator for this
 # machine, then, with emscripten, the core in WebAssembly and the page around
 # it, one self-contained file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Korvalt for Windows on Debian 12: cross-compiles korvalt.exe with
 # MinGW-w64 (cmake/mingw-w64-x86_64.cmake), checks that it imports system
 # DLLs only, and makes the per-user installer (NSIS) and the portable zip.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang-14 and runs each for the given
 # number of seconds (default 60), the targets side by side when there are two
 # jobs or more (KORVALT_JOBS, default one per processor). The seed corpus in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the scripts in scripts/, scripts/test.d/ and bench/: source it
 # from a bash script that runs with set -euo pipefail.
 #   source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes core/lower_case_table.inc: Unicode's simple lowercase mapping (one
 code point to one code point) as ranges, for core/lower_case.cpp.
 

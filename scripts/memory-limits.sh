@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How the Linux program starts under address-space limits (ulimit -v), as
 # a table: for each limit, whether its window opens, or what it reports and
 # with which exit code, or that it hangs or is killed by a signal. Runs in

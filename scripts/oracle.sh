@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the exact oracles (tests/oracle) on any number of random cases.
 #   bash scripts/oracle.sh [cases] [seed] [processes]
 # cases: per oracle, default one million; seed: default 20261222; processes:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up a Debian 12 machine with what building and running Korvalt needs
 # (the "build" group of scripts/packages.txt), builds the program in build/
 # and starts the calculator. Needs a display (DISPLAY or WAYLAND_DISPLAY).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages of the groups named (scripts/packages.txt),
 # or of every group when none is named. Does nothing when they are all present
 # already. Runs as root, or through sudo for a normal user.

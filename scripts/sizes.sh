@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints the size in bytes of every artifact that the build folders hold:
 # the Linux program and its package, the Windows program, installer and zip,
 # and the web page. The sizes the documents quote are this script's output.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes Korvalt's Debian source package from the last commit (git archive):
 # the upstream tarball korvalt_<version>.orig.tar.xz, and beside it the tree
 # korvalt-<version>/ with the debian/ directory written from packaging/debian

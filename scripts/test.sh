@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up a Debian 12 machine, builds Korvalt with warnings as errors and
 # runs every test: the unit, window, oracle, monkey and end-to-end tests at
 # full length, then the extra steps in scripts/test.d (format check, clang

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/N_Generator.hpp"
 
 #include <QFont>

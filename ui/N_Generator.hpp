@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: five parameter boxes, two result boxes, a status box and
 // the Calculate, Clear and Exit buttons. The window computes nothing itself;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's own accessible interfaces: the main window's
 // (ui/accessible_window.hpp) and the edit boxes' (ui/accessible_edit_box.hpp).

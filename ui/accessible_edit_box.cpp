@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/accessible_edit_box.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/accessible_window.hpp"
 
 #include <QAccessible>

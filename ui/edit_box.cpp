@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/edit_box.hpp"
 
 #include <QAction>

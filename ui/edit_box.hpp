@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's single-line edit box: no length limit of its own, a text set
 // by the program shown from its first character, the selection hidden

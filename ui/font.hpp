@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window font: DejaVu Sans, asked for in full so that nothing of the
 // user's default font leaks in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Exit button: a push button whose glyph (its icon) and caption are
 // drawn as one group, centred in the button, a given gap apart between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's group box: an etched frame whose top edge runs through the
 // middle of the caption line, broken by the caption, which stands at the

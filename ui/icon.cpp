@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/icon.hpp"
 
 #include <QPixmap>

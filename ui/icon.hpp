@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's own icon: the circuit symbol of an AC generator on a grey
 // square, drawn by hand at 32 x 32 (icons/korvalt.xpm) and at 16 x 16 for

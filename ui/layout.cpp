@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's one description: the table of its controls at the design
 // density (DesignLayout), checked when compiled against the parameters and
 // the tab order; the look-ups the windows make in it (a row, a parameter's

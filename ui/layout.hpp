@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window as plain data: every control's name, kind, parent, place,
 // caption or initial text, tab stop, colour and accessible name, the

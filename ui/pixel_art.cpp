@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/pixel_art.hpp"
 
 namespace korvalt {

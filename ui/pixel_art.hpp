@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's pictures as pixel art, the same in every edition: the icon
 // at 32 and at 16 pixels and the Exit button's door, each as the rows of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/qt_texts.hpp"
 
 #include <QCoreApplication>

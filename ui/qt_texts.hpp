@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Qt's own texts (the edit boxes' context menu and the like) in Russian, to
 // match the window. The translation is Qt's own, compiled into the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The core's UTF-16 texts as QString and back. QString::fromUtf16 and
 // fromStdU16String take a leading U+FEFF for a byte-order mark and drop it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Centring a top-level window on the primary screen when it is first shown.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/window_process_setup.hpp"
 
 #include "ui/accessibility.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every window of the process shares and the process installs once,
 // before its first window is made: Qt's own texts in Russian

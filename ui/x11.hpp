@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything the program asks of X11 itself, for the window-manager hints Qt
 // does not offer: the frame the window manager puts around a window, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 "use strict";
 // The page's behaviour: the keyboard rules of the desktop editions, the two
 // commands (run by the core in WebAssembly), the error boxes, the choice of

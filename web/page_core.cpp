@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's side of the web page: the page's script calls these functions
 // for Calculate and Clear and at start; the commands read and write the
 // page's boxes through a GeneratorView, and every error is handed back to the

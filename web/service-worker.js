@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 "use strict";
 // The installed page's service worker: it keeps the page, its manifest and
 // its icons in a cache named by the build, and answers from there, so that

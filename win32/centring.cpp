@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/centring.hpp"
 
 namespace korvalt::win32 {

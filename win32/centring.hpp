@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the main window opens: centred on the primary screen by its outer
 // size.

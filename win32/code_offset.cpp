@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/code_offset.hpp"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/control_class.hpp"
 
 namespace korvalt::win32 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What only the Windows edition adds to the shared layout table
 // (ui/layout.hpp): the system window class and the styles that make each

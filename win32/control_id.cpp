@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/control_id.hpp"
 
 namespace korvalt::win32 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The child-window identifiers of the main window's controls: one for each
 // control of the layout table, clear of IDOK and IDCANCEL, which the dialog

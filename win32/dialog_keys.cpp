@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/dialog_keys.hpp"
 
 namespace korvalt::win32 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's keyboard rules over the dialog manager's
 // (IsDialogMessageW): which keys it must not act on, which button Enter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/edit_margins.hpp"
 
 namespace korvalt::win32 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text margins of an EDIT box, the same on Windows and under Wine.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/error_report.hpp"
 
 #include "core/escaped_error.hpp"

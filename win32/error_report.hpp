@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reports of errors: the error box of an error that escaped the handling
 // of one window message, and the "Application Error" box of an error that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/glyph_button.hpp"
 
 #include <vssym32.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Exit button's face: the open-door glyph and the caption drawn as one
 // group, centred in the button, the glyph at the layout's size and the two

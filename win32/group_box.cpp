@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/group_box.hpp"
 
 #include <commctrl.h>

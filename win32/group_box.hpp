@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's group boxes: BUTTON controls of style BS_GROUPBOX (so they
 // keep their text and their place for screen readers), painted by the

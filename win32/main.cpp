@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Korvalt for Windows: the output voltage of a low-speed permanent-magnet
 // generator.
 #include <windows.h>

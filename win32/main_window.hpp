@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window of the Windows edition: the same 23 controls as the Linux
 // edition, as the platform's own EDIT, BUTTON and STATIC controls, placed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/message_box.hpp"
 
 #include <algorithm>

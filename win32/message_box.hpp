@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's message box: the system's MessageBoxW, showing the message
 // as core/shown_message.hpp lays it out (broken into lines that fit the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's EDIT boxes paste by the program's own rule
 // (core/pasted_text.hpp), not by the system's: the text up to its first line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole life of the Windows edition, from the first step to the exit code.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/system_dlls.hpp"
 
 #include <windows.h>

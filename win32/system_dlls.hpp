@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system DLLs that other system DLLs load by name on their first use,
 // loaded from System32 by their full path before anything can ask for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/text_ink.hpp"
 
 #include <cstdint>

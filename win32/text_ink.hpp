@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a text's drawn pixels reach. Under Wine some fonts draw a text a
 // pixel or more past its advance at some sizes (Tahoma at 14 pixels by 3),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application title, formed from the name of the program's own file.
 #include <string>

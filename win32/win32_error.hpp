@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A system call of the window system that failed.
 #include <windows.h>

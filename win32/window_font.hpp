@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's fonts and their measuring on the screen, before the
 // window exists: the face, the fonts at a pixel size, the text height the

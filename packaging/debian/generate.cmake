@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the debian/ directory of the source package into a source tree
 # (scripts/source-package.sh runs it on a tree exported from git):
 #   cmake -DSOURCE_DIR=<tree> [-DKORVALT_PACKAGE_MAINTAINER="Name <address>"] \

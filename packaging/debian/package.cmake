@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the Debian package says about itself: read by packaging/CMakeLists.txt
 # for CPack and by packaging/debian/generate.cmake for the source package's
 # debian/control, so that both packages say the same.

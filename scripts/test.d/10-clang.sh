@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything again with clang++ 14 in Release (build-clang), warnings
 # as errors, and runs every test there, so that a fault or a warning only
 # clang sees cannot land.

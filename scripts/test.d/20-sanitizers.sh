@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything again with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer (build-asan) and runs every test there: unit, window,
 # oracle, monkey and the end-to-end run of the program in Xvfb. Any report

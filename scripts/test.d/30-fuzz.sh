@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs each libFuzzer target for a minute (scripts/fuzz.sh), its build
 # directory given as an absolute path; the run must leave no new file in the
 # checkout outside it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package: builds it with CPack from the main build, checks its
 # desktop entry, AppStream metainfo, file list and lintian report (errors
 # and missing hardening fail, warnings and notes are listed), then checks

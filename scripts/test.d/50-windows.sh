@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows edition: cross-builds it with warnings as errors
 # (scripts/build-windows.sh), then runs under Wine its unit tests and the
 # core's (also under a Russian locale), the end-to-end test of the real

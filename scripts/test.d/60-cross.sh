@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The core on every other Debian release architecture: for each one, a cross
 # build of the core and its tests with warnings as errors (cmake/<arch>.cmake,
 # Debian's cross compiler, GoogleTest from its Debian sources), and ctest,

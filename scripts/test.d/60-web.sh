@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web edition: builds the page with warnings as errors
 # (scripts/build-web.sh), runs the core's portable unit tests and the layout
 # table's in WebAssembly under node, compares the WebAssembly core's

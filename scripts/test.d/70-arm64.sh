@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Qt edition for 64-bit ARM, cross-built here and run under qemu-aarch64:
 # makes the arm64 system root (scripts/arm64-sysroot.sh, cached), builds the
 # whole edition against it with warnings as errors (cmake/aarch64-sysroot.cmake;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release artifacts: builds each of them twice from this commit, in two
 # folders, one after the other, the second with another umask, time zone
 # and locale, and checks that both builds give the same bytes: the Debian

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads and drives the korvalt window through AT-SPI, as a screen reader
 does. Usage: a11y_check.py PID. Exit code 0 when every check holds."""
 import subprocess

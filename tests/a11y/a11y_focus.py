@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Gives the focus, through AT-SPI, to the object of the korvalt window with
 the given name, as a screen reader's own navigation does.
 Usage: a11y_focus.py PID NAME"""

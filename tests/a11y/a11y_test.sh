@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window as a screen reader sees it: the real korvalt program in an X
 # server of its own (Xvfb with openbox), with a D-Bus session and an AT-SPI
 # bus of its own, read and driven by an AT-SPI client (a11y_check.py), then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error boxes and the event loop, on the offscreen platform. Errors are
 // raised inside the real guard (RunGuarded), which hands them to the
 // installed reporter; a watcher looks at the box that comes up and closes it.

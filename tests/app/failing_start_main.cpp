@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start-up with a main window whose constructor throws. The
 // window reports the floating-point mode it finds, and arranges for the
 // fatal box to be read and closed once it shows (unless KORVALT_KEEP_FATAL_BOX

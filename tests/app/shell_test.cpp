@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of the application shell that need no window: the title, the
 // fatal report text, where an error was raised, the display check and the
 // floating-point reset.

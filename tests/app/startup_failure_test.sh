@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-ups that fail: a main window whose constructor throws (the fatal box
 # on the offscreen platform, the same text on standard error, exit code 1),
 # and no display to be had (standard error alone, naming the display, exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An exception thrown inside Qt's own handling of an event, not in the
 // program's code: a paste into a plain QLineEdit whose text cannot be
 // allocated. The application object delivers the event inside the guard, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program whose second thread throws an exception that nothing catches,
 // as Qt's D-Bus thread does when memory runs out at start-up:
 // startup_failure_test.sh checks that the report still reaches standard

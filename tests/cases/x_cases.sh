@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the table of user cases (user_cases.txt) against a desktop program in
 # an X server, by real key presses (xdotool) and the X clipboard (xclip).
 # Sourced by an edition's driver after tests/support/x_test.sh and

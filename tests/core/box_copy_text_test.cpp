@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Ctrl+C in an error box copies.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Calculate and Clear commands and the voltage arithmetic, run on a fake
 // view that records what the commands read and write.
 #include <gtest/gtest.h>

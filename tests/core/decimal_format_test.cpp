@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MakeDecimalForm, LayoutDecimalForm and FormatSignificant: the digits, the
 // rounding, the notation and the floating-point state left behind.
 #include "core/decimal_format.hpp"

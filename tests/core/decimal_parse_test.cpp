@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TrimBlanks and ParseDecimalText: the accepted form, the values, the error
 // message and the floating-point state the conversion leaves behind.
 #include "core/decimal_parse.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the user gets for an escaped error, in every edition.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers for comparing extended values bit for bit with the x87's own
 // long double in tests.

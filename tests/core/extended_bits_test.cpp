@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ExtendedBits: reading, classifying and writing the 80 bits of a value.
 #include "core/extended_bits.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer arithmetic of core/extended_arithmetic.hpp against the x87
 // instruction it stands in for: the same result bits and the same exception
 // flags, for random operands of every class and for every boundary built on

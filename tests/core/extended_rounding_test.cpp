@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer products and quotients that stand in for one rounded x87
 // multiply or divide: checked against exact 128-bit arithmetic.
 #include "core/extended_rounding.hpp"

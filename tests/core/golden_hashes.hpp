@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The golden results' chunk hashes, made on x86-64 from the x87 reference by
 // KORVALT_GOLDEN_PRINT=1 (tests/core/golden_test.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden results: a fixed, seeded set of a million parse, format and
 // Calculate cases, the same on every processor. Each case's result (the bits
 // or the rejection of a parse, the text of a format, the three texts or the

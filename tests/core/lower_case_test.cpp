@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One character's lower case by Unicode's simple lowercase mapping.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parser's fused accumulator step, v * 10 + d, against the two general
 // operations it stands in for: the same bits and conditions.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal separator read from the locale the environment names, without
 // touching the C library's global locale.
 #include "core/number_settings.hpp"

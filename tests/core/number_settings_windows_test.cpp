@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal separator read from Windows' regional settings.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For texts of at most 19 significant digits whose combined exponent (the
 // exponent value minus the number of fraction digits) lies in -27..27, the
 // digits and the power of ten are exact and only the final multiply or divide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a paste puts into a single-line box.
 #include <gtest/gtest.h>
 

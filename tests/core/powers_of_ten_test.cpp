@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal exponent of each power of two of the extended range, against
 // exact powers of two and ten.
 #include "core/powers_of_ten.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fixture for tests that hold the program's arithmetic to the x87: the
 // program's x87 mode with clear flags and the "." separator before each

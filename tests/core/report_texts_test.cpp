@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the two error reports, the same in both front ends.
 #include <gtest/gtest.h>
 

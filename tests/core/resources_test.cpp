@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message texts: the one "%s" filled as data, and the cut after 1023
 // characters, which never splits a UTF-8 sequence.
 #include "core/resources.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding to nearest, ties to even: which cut-off parts take the kept digits
 // up, and the carry of a significand past 2^64 - 1 into its exponent.
 #include "core/round_to_nearest.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The typed text of a message kept from reordering the rest: every
 // character stays, what the text leaves open is closed, and each paragraph
 // that holds typed text reads left to right.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of the program file's path that the title is made of.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 128-bit products and quotients: the 32-bit-halves code that serves
 // processors without unsigned __int128 against exact results, and against
 // the compiler's own 128-bit arithmetic where it has it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Breaking a text into lines that fit a width, measured by the caller.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real korvalt program in an X server of its own (Xvfb, with the
 # openbox window manager) for what only the Linux edition has: its window's
 # X properties (class, icons, a size the window manager cannot change), a

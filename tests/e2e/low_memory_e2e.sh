@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real korvalt program under address-space limits (ulimit -v), in an X
 # server of its own with openbox: a paste of 4,000,000 characters into n,
 # for which memory runs short, is reported in the Application Error box

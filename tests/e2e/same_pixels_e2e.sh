@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two builds of the program paint the same window: each in turn on the same
 # kind of X session (Xvfb, openbox), the pixels of its window as it opens and
 # after a Calculate (Enter on the first focus, the Calculate button), compared

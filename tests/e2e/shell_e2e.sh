@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real korvalt program in an X server of its own (Xvfb with openbox), as
 # the desktop shell meets it: where the window opens, that an idle program
 # never wakes, that the command line changes nothing, and that a Wayland

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The table of user cases (tests/cases/user_cases.txt) against the real Qt
 # program in an X server of its own (Xvfb with openbox): each case starts
 # the program, presses real keys, and reads the boxes back through the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real korvalt program in a Wayland session without X: a headless
 # weston of its own, DISPLAY unset, WAYLAND_DISPLAY naming weston's socket.
 # The program must start on Qt's wayland platform (no QT_QPA_PLATFORM set)

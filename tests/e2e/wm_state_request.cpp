@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks the window manager to add a state to a window, as a pager or a
 // user's key binding does: wm_state_request WINDOW STATE, where WINDOW is an
 // X window id (decimal or 0x hexadecimal) and STATE an atom such as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The density adjustment of the stored layout, as plain arithmetic.
 #include <gtest/gtest.h>
 

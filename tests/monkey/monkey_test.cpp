@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A monkey test of the real window: thousands of random actions (typing and
 // pasting random texts into random boxes, mouse clicks, Enter with and
 // without modifiers, Space, Tab, Shift+Tab, Escape, editing keys), seeded and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/oracle/exact_decimal.hpp"
 
 #include <gmp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Exact decimal arithmetic on extended values with GNU MPFR (and GMP below
 // it), independent of the code under test: the correctly rounded extended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatSignificant against exact decimal arithmetic: the exact value rounded
 // to 18 digits (ties to even), then half up to P digits (2..18), laid out by
 // the result rules, compared text for text, with "." and ",".

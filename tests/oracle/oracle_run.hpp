@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How many random cases an oracle test runs and from which seed, read from
 // the environment so that CI, the sanitizer build and scripts/oracle.sh can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ParseDecimalText against exact decimal arithmetic: for texts of at most 19
 // significant digits with a combined exponent from -27 to 27 the digits and
 // the power of ten are exact, so the result must be the extended value

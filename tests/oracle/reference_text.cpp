@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/oracle/reference_text.hpp"
 
 namespace korvalt::oracle {

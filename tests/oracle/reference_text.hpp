@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The result text written from 18 decimal digits, by the rules of the result
 // form, for comparing with FormatSignificant text for text.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that every release artifact carries one version: each place in it
 # that names a version must name VERSION (the one of project(VERSION)).
 #

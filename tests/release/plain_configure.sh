@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A user's plain configure with only the build group installed, simulated by
 # hiding the test group's libraries from CMake (CMAKE_DISABLE_FIND_PACKAGE_*):
 # it must succeed, name each missing package and the group to install, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The x87 modes a caller may be in when it calls into the core, shared by the
 // unit tests and the fuzz targets. Every conversion and CalculateVoltages must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An error reporter for the window tests: it counts the errors that reach it
 // and keeps the last one's class and message instead of opening a box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bridge between Extended and the x87's own long double, for the tests,
 // fuzzers, oracles and benchmarks that hold the integer arithmetic to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commands' view of a window reduced to texts: five parameter texts (the
 // initial ones to begin with) and three result texts, with a record of what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number conversions and the products as the x87 unit computes them by
 // the plain algorithm, in long double, under every exception masked, 64-bit

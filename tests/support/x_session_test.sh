@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X session of the end-to-end tests (x_test.sh), started beside a user's
 # own desktop: the user's session bus, accessibility bus, session manager,
 # Wayland display and Qt settings do not reach it, what the test script set

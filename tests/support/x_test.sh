@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end and accessibility scripts, which drive the real
 # program in an X server of their own with the openbox window manager, in a
 # scratch home. Source it from a bash script that runs with

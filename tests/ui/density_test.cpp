@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on one screen density, given by the environment of the run:
 // QT_SCALE_FACTOR for a device-pixel ratio (the window keeps its logical
 // layout), or QT_FONT_DPI with Qt's own scaling off for a logical density

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit boxes as a user meets them: a text the program writes is shown
 // from its first character, nothing typed or pasted is cut, and a selection
 // is hidden while its box does not have the focus and comes back with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enter, Escape, Tab, Space and the close keys on the main window, driven by
 // real key events on its QWindow.
 #include <QLineEdit>

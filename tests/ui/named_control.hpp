@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's controls as the tests reach them: by the name of their row
 // in the layout table, as the widget class that row's kind makes. A name the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves a picture of the main window: screenshot OUTPUT.png [--calculate]
 // Run it under the real window system (Xvfb) for the README pictures; the
 // device-pixel ratio comes from QT_SCALE_FACTOR.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README pictures of the main window after a Calculate, in a
 # private Xvfb display: docs/screenshot.png at device-pixel ratio 1 and
 # docs/screenshot-2x.png at ratio 2.

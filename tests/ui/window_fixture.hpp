@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared pieces of the window tests: a shown and active main window, a
 // reporter that counts errors instead of opening a message box, and helpers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as built: its controls' places, fonts and colours, the
 // window's own settings, the icon, the accessible names, and the two
 // commands run through the buttons.

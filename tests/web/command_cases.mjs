@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random Calculate cases for comparing two builds of the core: each is the
 // decimal separator and five parameter texts. Most texts are numbers of up
 // to 25 significant digits with any exponent the extended range holds, so

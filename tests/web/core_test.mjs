@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core in WebAssembly under node against the native core of this
 // machine: the same Calculate on the same texts must give the same texts,
 // byte for byte, on a table of known results and on many random cases.

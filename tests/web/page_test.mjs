@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real page in headless Chromium (Debian's /usr/bin/chromium, driven by
 // playwright-core), for what the page has of its own: the controls against
 // the layout table, the selection that Tab, Shift+Tab, a click and Ctrl+A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installable site (build-web/site/) from a static server on 127.0.0.1,
 // in headless Chromium: Chromium finds nothing that keeps it from being
 // installed, after one visit the page opens and computes with the network

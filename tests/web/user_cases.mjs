@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of user cases (tests/cases/user_cases.txt) against the real page
 // in headless Chromium (Debian's /usr/bin/chromium, driven by
 // playwright-core): each case opens the page afresh from a server on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command under Wine with the screen's logical density set to DPI in
 # the Wine prefix (its LogPixels setting, read when a program starts), and
 # puts the prefix's setting back afterwards. The command sees the density

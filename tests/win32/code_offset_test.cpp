@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an error was raised, as the Windows edition's fatal report names it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows edition's controls: the shared layout table as the window
 // reads it, the class and styles it makes of each kind, and the real window
 // built from it.

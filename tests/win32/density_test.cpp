@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window at the screen density the test runs at (tests/win32/at_dpi.sh
 // sets it): no control cuts the ink of its text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program with a main window whose creation fails: the error reaches the
 // outermost guard, which shows the "Application Error" box and ends the
 // process with exit code 1.

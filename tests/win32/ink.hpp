@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a control draws, read back from its own painting: the tests that no
 // text is cut at any density compare the ink a control shows at its own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs Korvalt with its per-user installer under Wine, as a user without
 # administrator rights would (silently, /S), and checks what it leaves: the
 # program in the user's own program folder, the Start-menu entry, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real korvalt.exe under Wine in an X server of its own (Xvfb,
 # with the openbox window manager), for what only the Windows edition has
 # (the table of user cases is user_cases_wine.sh's), by real key presses

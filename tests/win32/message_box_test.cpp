@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's message box as the system lays it out: its text control as
 // tall as the wrapped text draws, with no empty band above the buttons.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A paste into the real window's EDIT boxes: the text up to its first line
 // break or NUL, a byte-order mark kept, and so the same result as in the
 // Linux edition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DLL that must never be loaded: planted next to korvalt.exe under the
 // name of a system DLL, it leaves a file "<its own path>.loaded" when any
 // process loads it, so the test sees that the program took it.

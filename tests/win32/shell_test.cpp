@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's floating-point mode, whatever mode the C run-time's start-up
 // or an earlier caller left.
 #include <gtest/gtest.h>

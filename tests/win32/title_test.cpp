@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title formed from the program file's path.
 #include <gtest/gtest.h>
 

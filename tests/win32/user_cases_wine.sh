@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The table of user cases (tests/cases/user_cases.txt) against the real
 # korvalt.exe under Wine, in an X server of its own (Xvfb with openbox) and
 # one Wine prefix for all of them: each case starts the program, presses real

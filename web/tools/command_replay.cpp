@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the Calculate command on texts read from a file and writes
 // what it gives, one line per case, so that two builds of the core (the
 // native program and the WebAssembly one under node) can be compared byte

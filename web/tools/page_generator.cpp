@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the web page's shell from the layout table: every control as an
 // element whose id is the control's name, at its place and size at the design
 // density, with its text, colour, tab stop, default-button mark and

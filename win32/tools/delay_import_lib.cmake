@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes a delay-load import library for one system DLL from MinGW-w64's
 # ordinary import library: every function that the ordinary library names,
 # resolved on its first call instead of when the program is loaded.

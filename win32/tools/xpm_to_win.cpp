@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time helper of the Windows edition: turns the program's pixel art
 // (ui/pixel_art.hpp, compiled in with it) into Windows resource files. Runs
 // on the build machine; plain C++ without any library. PICTURE is icon,
