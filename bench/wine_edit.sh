@@ -19,21 +19,10 @@ for tool in wine wineserver wineboot Xvfb x86_64-w64-mingw32-g++-posix; do
     { echo "wine_edit: $tool is missing: bash scripts/setup.sh windows test" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+wine_scratch
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -static -s \
   -o "$work/timing.exe" bench/wine_edit_timing.cpp
-export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-DISPLAY='' wineboot -i >/dev/null 2>&1
-wineserver -w
-[ -d /usr/share/wine/fonts ] && cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+wine_prefix_make "$work" || { echo "wine_edit: wineboot -i failed: $(tail -3 "$work/wineboot.log")" >&2; exit 1; }
 xvfb_start "$work" 1280x1024x24 || { echo "wine_edit: Xvfb did not start" >&2; exit 1; }
 
 echo "$(wine --version): ms to hand the text over, to move the caret once, to paint once"

@@ -98,6 +98,50 @@ xvfb_stop() {
   fi
 }
 
+# wine_prefix_make DIRECTORY: makes a Wine prefix of its own,
+# DIRECTORY/prefix, without a display (wineboot -i, its log in
+# DIRECTORY/wineboot.log): a 64-bit Windows with no Mono or Gecko installer
+# and Wine's traces off, exported (WINEPREFIX and the rest) for the Wine
+# programs run after it. Wine's fonts (MS Sans Serif, Tahoma) go to
+# C:\Windows\Fonts, where a Windows system has them: Debian's fonts-wine
+# keeps them in /usr/share/wine/fonts, where this Wine does not look by
+# itself. Returns 1 when wineboot fails.
+wine_prefix=
+wine_prefix_make() {
+  wine_prefix=$1/prefix
+  export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  DISPLAY='' wineboot -i >"$1/wineboot.log" 2>&1 || return 1
+  wineserver -w || return 1
+  if [ -d /usr/share/wine/fonts ]; then
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+  fi
+}
+
+# wine_prefix_end: ends the Wine server of the prefix that wine_prefix_make
+# made, and with it every Wine process there; a prefix of the user's own is
+# left alone.
+wine_prefix_end() {
+  if [ -n "$wine_prefix" ] && [ -d "$wine_prefix" ]; then
+    WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
+  fi
+}
+
+# wine_scratch: work, a scratch folder, made the home folder (HOME) of what
+# runs after; at exit the Wine server of a prefix made there
+# (wine_prefix_end) ends, then the X server (xvfb_start), and the folder is
+# removed.
+wine_scratch() {
+  work=$(mktemp -d)
+  export HOME="$work"
+  trap wine_scratch_cleanup EXIT
+}
+wine_scratch_cleanup() {
+  wine_prefix_end
+  xvfb_stop
+  rm -rf "$work"
+}
+
 # korvalt_ctest CTEST-ARGUMENTS...: runs ctest with the output of failing
 # tests, and returns its exit code. Its counts are read from ctest's JUnit
 # report: "run" is passed, a skip by SKIP_RETURN_CODE is skipped, a disabled

@@ -12,22 +12,11 @@ source scripts/lib.sh
 build=${KORVALT_WINDOWS_BUILD_DIR:-build-windows}
 KORVALT_WINDOWS_BUILD_DIR=$build KORVALT_WERROR=ON bash scripts/build-windows.sh
 
-work=$(mktemp -d)
-cleanup() {
-  xvfb_stop
-  if [ -d "$work/prefix" ]; then WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
-DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 ||
+wine_scratch
+# The prefix has the fonts the program finds on Windows (MS Sans Serif,
+# Tahoma), where the window tests measure their texts' ink.
+wine_prefix_make "$work" ||
   { cat "$work/wineboot.log" >&2; echo "50-windows: wineboot -i failed" >&2; exit 1; }
-wineserver -w
-# The fonts the program finds on Windows (MS Sans Serif, Tahoma), where the
-# window tests measure their texts' ink (see tests/win32/korvalt_win32_e2e.sh).
-[ -d /usr/share/wine/fonts ] && cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 
 # ctest runs the test programs through Wine (the cross build's emulator) in
 # this prefix, on an X server of its own, where the unit tests make the real

@@ -2,18 +2,21 @@
 # Runs the table of user cases (user_cases.txt) against a desktop program in
 # an X server, by real key presses (xdotool) and the X clipboard (xclip).
 # Sourced by an edition's driver after tests/support/x_test.sh and
-# x_session_start; the driver defines these hooks:
+# x_session_start; the driver sets cases_program (the program file),
+# cases_failing (the program built with a main window that cannot be made,
+# "" when there is none) and cases_suffix (the extension of a program file,
+# as ".exe"), and defines these hooks:
 #
-#   edition_start LOCALE NAME PROGRAM  starts the program: LOCALE "", ru or de,
-#                 NAME the program file's name without extension ("" for
-#                 korvalt), PROGRAM "" or failing; sets program (its pid);
-#                 waits for the main window unless PROGRAM is failing.
+#   edition_start LOCALE FILE          starts the program file FILE under
+#                                      LOCALE (C.UTF-8, ru_RU.UTF-8 or
+#                                      de_DE.UTF-8); sets program (its pid).
+#   edition_main_wait                  waits for the main window to take
+#                                      keys; sets main_window (its id).
 #   edition_box_wait CAPTION           waits for the error box so captioned,
-#                                      up to box_seconds.
+#                                      up to box_seconds (box_wait).
 #   edition_box_message                prints the box's message as shown.
 #   edition_box_copy                   prints what Ctrl+C in the box copies,
 #                                      lines ended by LF.
-#   edition_stop                       ends a program still running.
 #
 # cases_run EDITION prints one line per case (PASS, FAIL, XFAIL, N/A) and
 # returns 1 when any case failed, or a case marked "fails" for EDITION passed.
@@ -77,19 +80,51 @@ rest_of() { if [[ $1 == *" "* ]]; then printf '%s' "${1#* }"; fi; }
 box_seconds=10
 
 # --- the steps ----------------------------------------------------------------------------
+# start [locale=ru|de] [name=NAME] [program=failing]: the program file is
+# copied to NAME (korvalt by default) in work/named, since its name makes
+# the title, and started; unless it is the failing one, up to its main
+# window.
 box_caption=
 step_start() {
-  local locale="" name="" variant="" option
+  local locale=C.UTF-8 name="" variant="" option file=$cases_program
   for option in "$@"; do
     case $option in
-      locale=*) locale=${option#locale=} ;;
+      locale=*) case ${option#locale=} in ru) locale=ru_RU.UTF-8 ;; de) locale=de_DE.UTF-8 ;; esac ;;
       name=*) name=${option#name=} ;;
       program=*) variant=${option#program=} ;;
       *) fail "unknown start option '$option'" ;;
     esac
   done
-  edition_start "$locale" "$name" "$variant"
+  [ "$variant" != failing ] || file=$cases_failing
+  [ -n "$file" ] || fail "no failing start program given"
+  local copy="$work/named/${name:-korvalt}$cases_suffix"
+  mkdir -p "$work/named"
+  rm -f "$copy"
+  cp "$file" "$copy"
+  main_window=
+  edition_start "$locale" "$copy"
+  [ "$variant" = failing ] || edition_main_wait
   focus_index=0
+}
+
+# stop_program: ends the program if it still runs.
+stop_program() {
+  if [ -n "${program:-}" ] && ! exited; then
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+  fi
+}
+
+# box_wait CAPTION: waits up to box_seconds for the box: another window
+# than the main one, active and focused, with the caption CAPTION.
+box_wait() {
+  box_is() {
+    local id
+    id=$(xdotool getactivewindow 2>/dev/null) && [ "$id" != "$main_window" ] &&
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
+  }
+  wait_for "$box_seconds" "the box '$1'" box_is "$1"
 }
 
 # A character outside the keyboard map is typed through a key code that
@@ -165,12 +200,7 @@ step_close() {
   box_caption=
 }
 
-step_exit() {
-  wait_for 10 "the program to end" exited
-  local rc=0
-  wait "$program" || rc=$?
-  [ "$rc" -eq "$1" ] || fail "exit code $rc, not $1"
-}
+step_exit() { expect_exit_code "$1"; }
 
 step_idle() {
   ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$program/stat"; }
@@ -220,7 +250,7 @@ put_clipboard_bytes() {
 run_case() {
   local line
   (
-    trap 'edition_stop' EXIT
+    trap 'stop_program' EXIT
     for line in "$@"; do
       run_step "${line%% *}" "$(rest_of "$line")"
     done

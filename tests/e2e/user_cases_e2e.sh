@@ -34,45 +34,21 @@ fail() {
 x_session_start "$work" || fail "no X server with openbox"
 edition=qt
 [ -z "${KORVALT_EMULATED:-}" ] || edition=arm64
-mkdir "$work/named"
+cases_program=$bin cases_failing=$failing cases_suffix=
 
-# edition_start LOCALE NAME PROGRAM: the program file is copied to NAME
-# (korvalt by default), since its name makes the title.
 edition_start() {
-  local locale=C.UTF-8 file=$bin
-  case $1 in ru) locale=ru_RU.UTF-8 ;; de) locale=de_DE.UTF-8 ;; esac
-  [ "$3" != failing ] || file=$failing
-  [ -n "$file" ] || fail "no failing start program given"
-  local copy="$work/named/${2:-korvalt}"
-  rm -f "$copy"
-  cp "$file" "$copy"
-  LC_ALL=$locale QT_QPA_PLATFORM=xcb KORVALT_KEEP_FATAL_BOX=1 "$copy" 2>"$work/stderr" &
+  LC_ALL=$1 QT_QPA_PLATFORM=xcb KORVALT_KEEP_FATAL_BOX=1 "$2" 2>"$work/stderr" &
   program=$!
-  main_window=
-  [ "$3" != failing ] || return 0
+}
+
+edition_main_wait() {
   wait_for 15 "the main window to be active" active_is "$main_title"
   main_window=$(xdotool getactivewindow)
   # Keys go to a window that has finished its first showing.
   wait_painted "$main_window" >/dev/null
 }
 
-edition_stop() {
-  if [ -n "${program:-}" ] && ! exited; then
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-  fi
-}
-
-# The box: another window than the main one, active, with the caption.
-edition_box_wait() {
-  box_is() {
-    local id
-    id=$(xdotool getactivewindow 2>/dev/null) && [ "$id" != "$main_window" ] &&
-      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
-  }
-  wait_for "$box_seconds" "the box '$1'" box_is "$1"
-}
+edition_box_wait() { box_wait "$1"; }
 
 edition_box_copy() { copy_exact ctrl+c; }
 

@@ -237,6 +237,16 @@ exited() {
   [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
 }
 
+# expect_exit_code CODE [AFTER]: the process $program ends (after AFTER,
+# what the user did), with exit code CODE, else the test fails.
+expect_exit_code() {
+  local after=${2:+ after $2}
+  wait_for 10 "the program to end$after" exited
+  local rc=0
+  wait "$program" || rc=$?
+  [ "$rc" -eq "$1" ] || fail "exit code${after:+$after:} $rc, not $1"
+}
+
 # put_clipboard BYTES: the clipboard holds BYTES (printf escapes), offered
 # as $paste_target (UTF8_STRING unless set).
 put_clipboard() {

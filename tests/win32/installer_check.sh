@@ -23,21 +23,12 @@ for tool in wine wineboot wineserver winepath Xvfb xdotool; do
 done
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
-work=$(mktemp -d)
-cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
+wine_scratch
 unset DISPLAY  # silent runs: no window needed, until the checks below that want one
 
 fail() { echo "installer: FAIL: $*" >&2; exit 1; }
 
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
-wineserver -w
+wine_prefix_make "$work" || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
 
 user_dir() {  # the Unix path of a Windows folder of the user, e.g. LOCALAPPDATA
   local win

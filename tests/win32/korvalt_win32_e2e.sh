@@ -21,25 +21,11 @@ set -euo pipefail
 
 x_test_name="win32 e2e"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wine_test.sh"
 
-exe=${1:-}
-if [ -z "$exe" ] || [ ! -f "$exe" ]; then
-  echo "win32 e2e: no program to run: '$exe'" >&2
-  exit 1
-fi
-exe=$(realpath "$exe")
-failing=${2:-}
-[ -z "$failing" ] || failing=$(realpath "$failing")
+wine_test_program "${1:-}" "${2:-}"
 planted=${3:-}
 [ -z "$planted" ] || planted=$(realpath "$planted")
-
-require wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo
-skip_if_missing
-x_test_scratch
-# Wine's own processes end with its server, before the scratch folder goes.
-x_test_at_exit() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
-}
 
 fail() {
   echo "win32 e2e: FAIL: $*" >&2
@@ -55,17 +41,7 @@ fail() {
 }
 
 # --- the X server, the window manager and a Wine prefix of its own -----------
-x_session_start "$work" || fail "no X server with openbox"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
-DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
-wineserver -w
-# A Windows system has its fonts in C:\Windows\Fonts; Debian's fonts-wine
-# keeps Wine's (MS Sans Serif, Tahoma) in /usr/share/wine/fonts, where this
-# Wine does not look by itself.
-if [ -d /usr/share/wine/fonts ]; then
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
+wine_test_start xwininfo
 
 main_title="Korvalt V1.0"
 
@@ -95,13 +71,9 @@ start() {
   wait_for 10 "the input focus on the main window" has_focus
 }
 
-# expect_exit WHAT [CODE]: the program ends, with exit code CODE (0).
-expect_exit() {
-  wait_for 10 "the program to end after $1" exited
-  local rc=0
-  wait "$program" || rc=$?
-  [ "$rc" -eq "${2:-0}" ] || fail "exit code after $1: $rc, not ${2:-0}"
-}
+# expect_exit WHAT [CODE]: the program ends after WHAT, with exit code
+# CODE (0).
+expect_exit() { expect_exit_code "${2:-0}" "$1"; }
 
 # traced_box N: the text of the Nth message box since the launch, as Wine's
 # trace quotes it (a line feed as \n, another character outside ASCII as

@@ -15,24 +15,8 @@ set -euo pipefail
 
 x_test_name="win32 user cases"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
-
-exe=${1:-}
-if [ -z "$exe" ] || [ ! -f "$exe" ]; then
-  echo "win32 user cases: no program to run: '$exe'" >&2
-  exit 1
-fi
-exe=$(realpath "$exe")
-failing=${2:-}
-[ -z "$failing" ] || failing=$(realpath "$failing")
-
-require wine wineboot wineserver Xvfb openbox xdotool xclip xprop perl
-skip_if_missing
-x_test_scratch
-# Wine's own processes end with its server, before the scratch folder goes.
-x_test_at_exit() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
-}
-source "$(dirname "${BASH_SOURCE[0]}")/../cases/x_cases.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wine_test.sh"
+wine_test_program "${1:-}" "${2:-}"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -43,59 +27,29 @@ fail() {
   exit 1
 }
 
-x_session_start "$work" || fail "no X server with openbox"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
-DISPLAY='' wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
-wineserver -w
-# The fonts a Windows system has in C:\Windows\Fonts (see korvalt_win32_e2e.sh).
-if [ -d /usr/share/wine/fonts ]; then
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
-mkdir "$work/named"
+wine_test_start perl
+source "$(dirname "${BASH_SOURCE[0]}")/../cases/x_cases.sh"
+cases_program=$exe cases_failing=$failing cases_suffix=.exe
+
+edition_start() {
+  : >"$work/stderr"
+  boxes_seen=0
+  LC_ALL=$1 WINEDEBUG=-all,trace+msgbox wine "$2" 2>"$work/stderr" &
+  program=$!
+}
 
 # Keys go to the window that has the X input focus, which Wine gives its
 # window only some time after the window manager has made it the active one.
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(xdotool getactivewindow 2>/dev/null)" ]; }
-
-# edition_start LOCALE NAME PROGRAM: the program file is copied to NAME.exe
-# (korvalt.exe by default), since its name makes the title.
-edition_start() {
-  local locale=C.UTF-8 file=$exe
-  case $1 in ru) locale=ru_RU.UTF-8 ;; de) locale=de_DE.UTF-8 ;; esac
-  [ "$3" != failing ] || file=$failing
-  [ -n "$file" ] || fail "no failing start program given"
-  local copy="$work/named/${2:-korvalt}.exe"
-  rm -f "$copy"
-  cp "$file" "$copy"
-  : >"$work/stderr"
-  boxes_seen=0
-  LC_ALL=$locale WINEDEBUG=-all,trace+msgbox wine "$copy" 2>"$work/stderr" &
-  program=$!
-  main_window=
-  [ "$3" != failing ] || return 0
+edition_main_wait() {
   wait_for 30 "the main window to be active" active_is "$main_title"
   wait_for 10 "the input focus on the main window" has_focus
   main_window=$(xdotool getactivewindow)
 }
 
-edition_stop() {
-  if [ -n "${program:-}" ] && ! exited; then
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-  fi
-}
-
-# The box: another window than the main one, active and focused, with the
-# caption; its trace is in.
+# The box, and then its trace.
 edition_box_wait() {
-  box_is() {
-    local id
-    id=$(xdotool getactivewindow 2>/dev/null) && [ "$id" != "$main_window" ] &&
-      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]
-  }
-  wait_for "$box_seconds" "the box '$1'" box_is "$1"
+  box_wait "$1"
   boxes_seen=$((boxes_seen + 1))
   box_traced() { [ "$(grep -c 'MSGBOX_OnInit' "$work/stderr")" -ge "$boxes_seen" ]; }
   wait_for 5 "the trace of the box" box_traced
