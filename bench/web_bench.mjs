@@ -160,7 +160,7 @@ try {
         HEAPU32[(lengths >> 2) + k] = t.length;
       });
     };
-    KorvaltPage.setBox = () => {};
+    KorvaltPage.setBoxes = () => {};
     return (${timeCalculate.toString()})();
   })()`);
   await context.close();

@@ -163,15 +163,34 @@ const KorvaltPage = (() => {
 
   // The program writes a box as the desktop editions do: the caret at the
   // start, nothing selected, the text shown from its first character.
-  function setBox(name, text) {
-    const box = byId(name);
+  function setBox(box, text, focused) {
     box.value = text;
     // A new text puts the caret at its end; the same one leaves the caret
     // where the last write put it, and moving it costs more than the write.
     if (box.selectionStart !== 0 || box.selectionEnd !== 0) box.setSelectionRange(0, 0);
     // A box without the focus shows its text from the start by itself; one
     // with the focus keeps its scroll, which costs a layout to reset.
-    if (box === document.activeElement) box.scrollLeft = 0;
+    if (box === focused) box.scrollLeft = 0;
+  }
+
+  // A command's box writes, in the order it made them: count records of
+  // four 32-bit words in the core's memory at `at` (a box's name, address
+  // and length, then its text's). Writing a box moves no focus, so the
+  // focused element is looked up once (it costs more than a write). The
+  // names are the layout table's, at the same addresses each time: each
+  // address keeps its element.
+  const boxesByName = new Map();
+  function setBoxes(at, count) {
+    const words = HEAPU32;
+    const focused = document.activeElement;
+    for (let i = 0, w = at >> 2; i < count; ++i, w += 4) {
+      let box = boxesByName.get(words[w]);
+      if (box === undefined) {
+        box = byId(fromUtf8(words[w], words[w + 1]));
+        boxesByName.set(words[w], box);
+      }
+      setBox(box, fromUtf8(words[w + 2], words[w + 3]), focused);
+    }
   }
 
   // Tells a screen reader the results and the status after a command.
@@ -526,7 +545,7 @@ const KorvaltPage = (() => {
   }
 
   return {
-    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBox,
+    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBoxes,
     showError, showFatal, runtimeInitialized: guarded(runtimeInitialized),
     cannotStart: guarded(cannotStart), bodyParsed: guarded(bodyParsed),
   };
