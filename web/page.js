@@ -19,21 +19,31 @@ const KorvaltPage = (() => {
   let boxCopyText = "";
 
   // UTF-8 in the core's memory to a string, by its length (a NUL is kept).
-  // Short ASCII texts (the control names, most results) skip the decoder,
-  // which costs more than the whole conversion; the memory is looked up once
-  // a call (a global of the page, slow to reach).
+  // Short texts of ASCII and two-byte sequences (the control names, the
+  // results, the Russian status) skip the decoder, which costs more than the
+  // whole conversion; anything else (three- and four-byte sequences, bytes
+  // that are not UTF-8) goes to it whole. The memory is looked up once a
+  // call (a global of the page, slow to reach).
   function fromUtf8(at, length) {
     const heap = HEAPU8;
+    const end = at + length;
     if (length <= 32) {
       let text = "";
-      for (let i = at; i < at + length; ++i) {
+      for (let i = at; i < end; ++i) {
         const byte = heap[i];
-        if (byte >= 0x80) return decoder.decode(heap.subarray(at, at + length));
-        text += String.fromCharCode(byte);
+        if (byte < 0x80) {
+          text += String.fromCharCode(byte);
+        } else if (byte >= 0xc2 && byte <= 0xdf && i + 1 < end && (heap[i + 1] & 0xc0) === 0x80) {
+          // U+0080 to U+07FF: five bits of the lead byte, six of the next.
+          text += String.fromCharCode(((byte & 0x1f) << 6) | (heap[i + 1] & 0x3f));
+          ++i;
+        } else {
+          return decoder.decode(heap.subarray(at, end));
+        }
       }
       return text;
     }
-    return decoder.decode(heap.subarray(at, at + length));
+    return decoder.decode(heap.subarray(at, end));
   }
 
   // UTF-16 units in the core's memory to a string, by their number, in
