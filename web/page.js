@@ -183,16 +183,32 @@ const KorvaltPage = (() => {
     if (box === focused) box.scrollLeft = 0;
   }
 
+  // The focused element, as document.activeElement gives it, which costs
+  // more than a box's write: looked up when first needed after the focus
+  // last moved (every move is a focusin or focusout of the document) and
+  // kept until it moves again.
+  let focusedKnown = false;
+  let focusedElement = null;
+  function focusMoved() {
+    focusedKnown = false;
+  }
+  function focusedNow() {
+    if (!focusedKnown) {
+      focusedElement = document.activeElement;
+      focusedKnown = true;
+    }
+    return focusedElement;
+  }
+
   // A command's box writes, in the order it made them: count records of
   // four 32-bit words in the core's memory at `at` (a box's name, address
-  // and length, then its text's). Writing a box moves no focus, so the
-  // focused element is looked up once (it costs more than a write). The
-  // names are the layout table's, at the same addresses each time: each
-  // address keeps its element.
+  // and length, then its text's). Writing a box moves no focus. The names
+  // are the layout table's, at the same addresses each time: each address
+  // keeps its element.
   const boxesByName = new Map();
   function setBoxes(at, count) {
     const words = HEAPU32;
-    const focused = document.activeElement;
+    const focused = focusedNow();
     for (let i = 0, w = at >> 2; i < count; ++i, w += 4) {
       let box = boxesByName.get(words[w]);
       if (box === undefined) {
@@ -250,6 +266,7 @@ const KorvaltPage = (() => {
   // A page whose core did not start is left as a form that cannot be used.
   function disableForm() {
     byId("window").inert = true;
+    focusMoved();  // an inert box may lose the focus without an event
   }
 
   // The core could not be loaded or was refused (no WebAssembly, a security
@@ -531,6 +548,8 @@ const KorvaltPage = (() => {
         if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
       })
     );
+    document.addEventListener("focusin", focusMoved, true);
+    document.addEventListener("focusout", focusMoved, true);
     document.addEventListener("keydown", guarded(onKey), true);
     document.addEventListener("copy", guarded(onCopy));
     byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(() => _korvalt_calculate())));
