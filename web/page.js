@@ -139,15 +139,16 @@ const KorvaltPage = (() => {
     if (failed !== null) throw failed;
   }
 
-  // The parameter boxes' texts for the core in two steps, so that the core
-  // makes the room for them (and reports, as any failed allocation, when it
-  // cannot): the room they need, then the copy, each text after the one
-  // before, with each one's length. The boxes' names come as one text, the
-  // same each time.
+  // The parameter boxes' texts for the core: the room they need, and when
+  // that fits the capacity bytes at `at`, the copy at once; else the core
+  // makes the room (and reports, as any failed allocation, when it cannot)
+  // and asks for the copy. The copy puts each text after the one before and
+  // each one's length into `lengths`. The boxes' names come as one text,
+  // the same each time.
   let takenTexts = [];
   let boxNamesAt = -1;
   let boxNames = [];
-  function takeBoxTexts(namesAt, namesLength) {
+  function takeBoxTexts(namesAt, namesLength, at, capacity, lengths) {
     if (namesAt !== boxNamesAt) {
       boxNames = fromUtf8(namesAt, namesLength).split(" ");
       boxNamesAt = namesAt;
@@ -155,6 +156,7 @@ const KorvaltPage = (() => {
     takenTexts = boxNames.map(boxText);
     let room = 0;
     for (const text of takenTexts) room += utf8Room(text);
+    if (room <= capacity) copyTakenTexts(at, room, lengths);
     return room;
   }
   function copyTakenTexts(at, room, lengths) {

@@ -45,10 +45,11 @@ static_assert(sizeof(BoxWrite) == 4 * sizeof(std::uint32_t));
 // the WebAssembly code, whose catch-all would take it: the script keeps it
 // for its own report, and the call returns false.
 // clang-format off
-EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength,
+EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength, char* into,
+                                          std::size_t capacity, std::size_t* lengths,
                                           std::size_t* room), {
   return KorvaltPage.fromCore(() => {
-    HEAPU32[room >> 2] = KorvaltPage.takeBoxTexts(names, namesLength);
+    HEAPU32[room >> 2] = KorvaltPage.takeBoxTexts(names, namesLength, into, capacity, lengths);
   });
 });
 EM_JS(bool, korvalt_page_copy_taken_texts, (char* into, std::size_t room, std::size_t* lengths), {
@@ -107,18 +108,25 @@ const std::string& ParameterBoxNames() {
 
 class PageView final : public GeneratorView {
  public:
-  // The first text asked for brings all five boxes' texts in two calls (the
-  // room they need, then the copy), where one box at a time would cross
-  // between the core and the script ten times; the texts stay in the view
-  // while it lives, as the commands expect.
+  // The first text asked for brings all five boxes' texts, where one box at
+  // a time would cross between the core and the script ten times: in one
+  // call when they fit the view's own room (the script copies them there at
+  // once), else in two (the room they need, then the copy); the texts stay
+  // in the view while it lives, as the commands expect.
   std::string_view InputText(Parameter parameter) const override {
     if (!taken_) {
       const std::string& names = ParameterBoxNames();
       std::size_t room = 0;
-      Check(korvalt_page_take_box_texts(names.data(), names.size(), &room));
-      texts_.resize(room);  // std::bad_alloc for texts too long for the memory
       std::array<std::size_t, kParameterCount> lengths{};
-      Check(korvalt_page_copy_taken_texts(texts_.data(), room, lengths.data()));
+      Check(korvalt_page_take_box_texts(names.data(), names.size(), short_.data(), short_.size(),
+                                        lengths.data(), &room));
+      if (room <= short_.size()) {
+        taken_at_ = short_.data();
+      } else {
+        texts_.resize(room);  // std::bad_alloc for texts too long for the memory
+        Check(korvalt_page_copy_taken_texts(texts_.data(), room, lengths.data()));
+        taken_at_ = texts_.data();
+      }
       std::size_t at = 0;
       for (std::size_t i = 0; i < kParameterCount; ++i) {
         spans_[IndexOf(kParameters[i].parameter)] = {at, lengths[i]};
@@ -127,7 +135,7 @@ class PageView final : public GeneratorView {
       taken_ = true;
     }
     const Span span = spans_[IndexOf(parameter)];
-    return std::string_view(texts_).substr(span.start, span.length);
+    return std::string_view(taken_at_ + span.start, span.length);
   }
   // A command's box writes are kept and given to the script in one call
   // (WriteBoxes), in the order the command made them; a box written twice
@@ -169,7 +177,11 @@ class PageView final : public GeneratorView {
     std::size_t length = 0;
   };
   mutable bool taken_ = false;
+  // Room for the texts as a user types them (a few characters each); longer
+  // ones go to texts_.
+  mutable std::array<char, 256> short_;
   mutable std::string texts_;
+  mutable const char* taken_at_ = nullptr;
   mutable std::array<Span, kParameterCount> spans_{};
 };
 
