@@ -206,19 +206,36 @@ const KorvaltPage = (() => {
   // four 32-bit words in the core's memory at `at` (a box's name, address
   // and length, then its text's). Writing a box moves no focus. The names
   // are the layout table's, at the same addresses each time: each address
-  // keeps its element.
+  // keeps its element, and the last text written there with its UTF-8
+  // bytes: the same bytes again (a Calculate repeated, the same status) are
+  // the same string, without decoding them.
   const boxesByName = new Map();
   function setBoxes(at, count) {
     const words = HEAPU32;
+    const heap = HEAPU8;
     const focused = focusedNow();
     for (let i = 0, w = at >> 2; i < count; ++i, w += 4) {
       let box = boxesByName.get(words[w]);
       if (box === undefined) {
-        box = byId(fromUtf8(words[w], words[w + 1]));
+        box = { element: byId(fromUtf8(words[w], words[w + 1])), bytes: null, text: "" };
         boxesByName.set(words[w], box);
       }
-      setBox(box, fromUtf8(words[w + 2], words[w + 3]), focused);
+      const textAt = words[w + 2];
+      const length = words[w + 3];
+      if (!sameBytes(box.bytes, heap, textAt, length)) {
+        box.text = fromUtf8(textAt, length);
+        box.bytes = length <= 32 ? heap.slice(textAt, textAt + length) : null;
+      }
+      setBox(box.element, box.text, focused);
     }
+  }
+  // Whether the length bytes at `at` are those kept (none are kept for a
+  // text longer than 32 bytes, which is decoded each time, nor before a
+  // box's first write).
+  function sameBytes(kept, heap, at, length) {
+    if (kept === null || kept.length !== length) return false;
+    for (let i = 0; i < length; ++i) if (kept[i] !== heap[at + i]) return false;
+    return true;
   }
 
   // Tells a screen reader the results and the status after a command.

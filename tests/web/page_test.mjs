@@ -483,6 +483,27 @@ describe("texts", () => {
     await page.context().close();
   });
 
+  // Each Calculate shows its own results, also when they are as long as the
+  // last ones and differ only in their digits: what one page shows after
+  // other inputs is what a fresh page shows for the new inputs.
+  test("a second Calculate shows its own results, digit for digit", async () => {
+    const page = await open();
+    await page.click("#" + defaultButton);
+    const first = await values(page);
+    const fresh = await open();
+    for (const p of [page, fresh]) {
+      await setBox(p, "eN", "400");
+      await p.click("#" + defaultButton);
+    }
+    const [second, expected] = [await values(page), await values(fresh)];
+    assert.equal(second.eEd.length, first.eEd.length);
+    assert.notEqual(second.eEd, first.eEd);
+    assert.notEqual(second.eE0, first.eE0);
+    assert.deepEqual(second, expected);
+    await page.context().close();
+    await fresh.context().close();
+  });
+
   test("a box the program writes is shown from its first character", async () => {
     const page = await open();
     await page.fill("#eReady", "x".repeat(500));
