@@ -154,14 +154,18 @@ try {
   const coreNs = await tab.evaluate(`(() => {
     const texts = Object.fromEntries(["eM", "eS", "eN", "eB0", "ef"].map((n) => [n, document.getElementById(n).value]));
     const taken = Object.values(texts);
-    KorvaltPage.takeBoxTexts = () => taken.reduce((room, t) => room + 3 * t.length, 0);
     KorvaltPage.copyTakenTexts = (at, room, lengths) => {
       taken.forEach((t, k) => {
         for (let i = 0; i < t.length; ++i) HEAPU8[at++] = t.charCodeAt(i);
         HEAPU32[(lengths >> 2) + k] = t.length;
       });
     };
-    KorvaltPage.setBox = () => {};
+    KorvaltPage.takeBoxTexts = (names, namesLength, at, capacity, lengths) => {
+      const room = taken.reduce((room, t) => room + 3 * t.length, 0);
+      if (room <= capacity) KorvaltPage.copyTakenTexts(at, room, lengths);
+      return room;
+    };
+    KorvaltPage.setBoxes = () => {};
     return (${timeCalculate.toString()})();
   })()`);
   await context.close();

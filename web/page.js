@@ -20,21 +20,31 @@ const KorvaltPage = (() => {
   let boxCopyText = "";
 
   // UTF-8 in the core's memory to a string, by its length (a NUL is kept).
-  // Short ASCII texts (the control names, most results) skip the decoder,
-  // which costs more than the whole conversion; the memory is looked up once
-  // a call (a global of the page, slow to reach).
+  // Short texts of ASCII and two-byte sequences (the control names, the
+  // results, the Russian status) skip the decoder, which costs more than the
+  // whole conversion; anything else (three- and four-byte sequences, bytes
+  // that are not UTF-8) goes to it whole. The memory is looked up once a
+  // call (a global of the page, slow to reach).
   function fromUtf8(at, length) {
     const heap = HEAPU8;
+    const end = at + length;
     if (length <= 32) {
       let text = "";
-      for (let i = at; i < at + length; ++i) {
+      for (let i = at; i < end; ++i) {
         const byte = heap[i];
-        if (byte >= 0x80) return decoder.decode(heap.subarray(at, at + length));
-        text += String.fromCharCode(byte);
+        if (byte < 0x80) {
+          text += String.fromCharCode(byte);
+        } else if (byte >= 0xc2 && byte <= 0xdf && i + 1 < end && (heap[i + 1] & 0xc0) === 0x80) {
+          // U+0080 to U+07FF: five bits of the lead byte, six of the next.
+          text += String.fromCharCode(((byte & 0x1f) << 6) | (heap[i + 1] & 0x3f));
+          ++i;
+        } else {
+          return decoder.decode(heap.subarray(at, end));
+        }
       }
       return text;
     }
-    return decoder.decode(heap.subarray(at, at + length));
+    return decoder.decode(heap.subarray(at, end));
   }
 
   // UTF-16 units in the core's memory to a string, by their number, in
@@ -130,15 +140,16 @@ const KorvaltPage = (() => {
     if (failed !== null) throw failed;
   }
 
-  // The parameter boxes' texts for the core in two steps, so that the core
-  // makes the room for them (and reports, as any failed allocation, when it
-  // cannot): the room they need, then the copy, each text after the one
-  // before, with each one's length. The boxes' names come as one text, the
-  // same each time.
+  // The parameter boxes' texts for the core: the room they need, and when
+  // that fits the capacity bytes at `at`, the copy at once; else the core
+  // makes the room (and reports, as any failed allocation, when it cannot)
+  // and asks for the copy. The copy puts each text after the one before and
+  // each one's length into `lengths`. The boxes' names come as one text,
+  // the same each time.
   let takenTexts = [];
   let boxNamesAt = -1;
   let boxNames = [];
-  function takeBoxTexts(namesAt, namesLength) {
+  function takeBoxTexts(namesAt, namesLength, at, capacity, lengths) {
     if (namesAt !== boxNamesAt) {
       boxNames = fromUtf8(namesAt, namesLength).split(" ");
       boxNamesAt = namesAt;
@@ -146,6 +157,7 @@ const KorvaltPage = (() => {
     takenTexts = boxNames.map(boxText);
     let room = 0;
     for (const text of takenTexts) room += utf8Room(text);
+    if (room <= capacity) copyTakenTexts(at, room, lengths);
     return room;
   }
   function copyTakenTexts(at, room, lengths) {
@@ -164,15 +176,67 @@ const KorvaltPage = (() => {
 
   // The program writes a box as the desktop editions do: the caret at the
   // start, nothing selected, the text shown from its first character.
-  function setBox(name, text) {
-    const box = byId(name);
+  function setBox(box, text, focused) {
     box.value = text;
     // A new text puts the caret at its end; the same one leaves the caret
     // where the last write put it, and moving it costs more than the write.
     if (box.selectionStart !== 0 || box.selectionEnd !== 0) box.setSelectionRange(0, 0);
     // A box without the focus shows its text from the start by itself; one
     // with the focus keeps its scroll, which costs a layout to reset.
-    if (box === document.activeElement) box.scrollLeft = 0;
+    if (box === focused) box.scrollLeft = 0;
+  }
+
+  // The focused element, as document.activeElement gives it, which costs
+  // more than a box's write: looked up when first needed after the focus
+  // last moved (every move is a focusin or focusout of the document) and
+  // kept until it moves again.
+  let focusedKnown = false;
+  let focusedElement = null;
+  function focusMoved() {
+    focusedKnown = false;
+  }
+  function focusedNow() {
+    if (!focusedKnown) {
+      focusedElement = document.activeElement;
+      focusedKnown = true;
+    }
+    return focusedElement;
+  }
+
+  // A command's box writes, in the order it made them: count records of
+  // four 32-bit words in the core's memory at `at` (a box's name, address
+  // and length, then its text's). Writing a box moves no focus. The names
+  // are the layout table's, at the same addresses each time: each address
+  // keeps its element, and the last text written there with its UTF-8
+  // bytes: the same bytes again (a Calculate repeated, the same status) are
+  // the same string, without decoding them.
+  const boxesByName = new Map();
+  function setBoxes(at, count) {
+    const words = HEAPU32;
+    const heap = HEAPU8;
+    const focused = focusedNow();
+    for (let i = 0, w = at >> 2; i < count; ++i, w += 4) {
+      let box = boxesByName.get(words[w]);
+      if (box === undefined) {
+        box = { element: byId(fromUtf8(words[w], words[w + 1])), bytes: null, text: "" };
+        boxesByName.set(words[w], box);
+      }
+      const textAt = words[w + 2];
+      const length = words[w + 3];
+      if (!sameBytes(box.bytes, heap, textAt, length)) {
+        box.text = fromUtf8(textAt, length);
+        box.bytes = length <= 32 ? heap.slice(textAt, textAt + length) : null;
+      }
+      setBox(box.element, box.text, focused);
+    }
+  }
+  // Whether the length bytes at `at` are those kept (none are kept for a
+  // text longer than 32 bytes, which is decoded each time, nor before a
+  // box's first write).
+  function sameBytes(kept, heap, at, length) {
+    if (kept === null || kept.length !== length) return false;
+    for (let i = 0; i < length; ++i) if (kept[i] !== heap[at + i]) return false;
+    return true;
   }
 
   // Tells a screen reader the results and the status after a command.
@@ -222,6 +286,7 @@ const KorvaltPage = (() => {
   // A page whose core did not start is left as a form that cannot be used.
   function disableForm() {
     byId("window").inert = true;
+    focusMoved();  // an inert box may lose the focus without an event
   }
 
   // The core could not be loaded or was refused (no WebAssembly, a security
@@ -503,6 +568,8 @@ const KorvaltPage = (() => {
         if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
       })
     );
+    document.addEventListener("focusin", focusMoved, true);
+    document.addEventListener("focusout", focusMoved, true);
     document.addEventListener("keydown", guarded(onKey), true);
     document.addEventListener("copy", guarded(onCopy));
     byId(kLayout.calculate).addEventListener("click", guarded(() => runCommand(() => _korvalt_calculate())));
@@ -527,7 +594,7 @@ const KorvaltPage = (() => {
   }
 
   return {
-    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBox,
+    fromUtf8, fromUtf16, fromCore, takeBoxTexts, copyTakenTexts, boxText, setBoxes,
     showError, showFatal, runtimeInitialized: guarded(runtimeInitialized),
     cannotStart: guarded(cannotStart), bodyParsed: guarded(bodyParsed),
   };

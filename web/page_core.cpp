@@ -26,27 +26,38 @@
 #include "core/utf8.hpp"
 #include "ui/layout.hpp"
 
+namespace korvalt {
+// A box's new text as the script reads it from the core's memory: four
+// 32-bit words, the name's address and length, then the text's.
+struct BoxWrite {
+  const char* name;
+  std::size_t nameLength;
+  const char* text;
+  std::size_t textLength;
+};
+static_assert(sizeof(BoxWrite) == 4 * sizeof(std::uint32_t));
+}  // namespace korvalt
+
 // The page's script: the parameter boxes' texts by the controls' names (their
-// room, then the copy), a box's new text and the two kinds of error box.
+// room, then the copy), the boxes' new texts and the two kinds of error box.
 // Texts cross with their length, so that a NUL inside a text is kept: a box's
 // as UTF-8, an error box's as the UTF-16 units the page shows, so that the
 // typed part's span in units is exact. An error of the script never enters
 // the WebAssembly code, whose catch-all would take it: the script keeps it
 // for its own report, and the call returns false.
 // clang-format off
-EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength,
+EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength, char* into,
+                                          std::size_t capacity, std::size_t* lengths,
                                           std::size_t* room), {
   return KorvaltPage.fromCore(() => {
-    HEAPU32[room >> 2] = KorvaltPage.takeBoxTexts(names, namesLength);
+    HEAPU32[room >> 2] = KorvaltPage.takeBoxTexts(names, namesLength, into, capacity, lengths);
   });
 });
 EM_JS(bool, korvalt_page_copy_taken_texts, (char* into, std::size_t room, std::size_t* lengths), {
   return KorvaltPage.fromCore(() => KorvaltPage.copyTakenTexts(into, room, lengths));
 });
-EM_JS(bool, korvalt_page_set_box, (const char* name, std::size_t nameLength, const char* text,
-                                   std::size_t textLength), {
-  return KorvaltPage.fromCore(() => KorvaltPage.setBox(KorvaltPage.fromUtf8(name, nameLength),
-                                                       KorvaltPage.fromUtf8(text, textLength)));
+EM_JS(bool, korvalt_page_set_boxes, (const korvalt::BoxWrite* writes, std::size_t count), {
+  return KorvaltPage.fromCore(() => KorvaltPage.setBoxes(writes, count));
 });
 EM_JS(bool, korvalt_page_show_error, (const char16_t* caption, std::size_t captionLength,
                                       const char16_t* text, std::size_t length,
@@ -98,18 +109,25 @@ const std::string& ParameterBoxNames() {
 
 class PageView final : public GeneratorView {
  public:
-  // The first text asked for brings all five boxes' texts in two calls (the
-  // room they need, then the copy), where one box at a time would cross
-  // between the core and the script ten times; the texts stay in the view
-  // while it lives, as the commands expect.
+  // The first text asked for brings all five boxes' texts, where one box at
+  // a time would cross between the core and the script ten times: in one
+  // call when they fit the view's own room (the script copies them there at
+  // once), else in two (the room they need, then the copy); the texts stay
+  // in the view while it lives, as the commands expect.
   std::string_view InputText(Parameter parameter) const override {
     if (!taken_) {
       const std::string& names = ParameterBoxNames();
       std::size_t room = 0;
-      Check(korvalt_page_take_box_texts(names.data(), names.size(), &room));
-      texts_.resize(room);  // std::bad_alloc for texts too long for the memory
       std::array<std::size_t, kParameterCount> lengths{};
-      Check(korvalt_page_copy_taken_texts(texts_.data(), room, lengths.data()));
+      Check(korvalt_page_take_box_texts(names.data(), names.size(), short_.data(), short_.size(),
+                                        lengths.data(), &room));
+      if (room <= short_.size()) {
+        taken_at_ = short_.data();
+      } else {
+        texts_.resize(room);  // std::bad_alloc for texts too long for the memory
+        Check(korvalt_page_copy_taken_texts(texts_.data(), room, lengths.data()));
+        taken_at_ = texts_.data();
+      }
       std::size_t at = 0;
       for (std::size_t i = 0; i < kParameterCount; ++i) {
         spans_[IndexOf(kParameters[i].parameter)] = {at, lengths[i]};
@@ -118,20 +136,53 @@ class PageView final : public GeneratorView {
       taken_ = true;
     }
     const Span span = spans_[IndexOf(parameter)];
-    return std::string_view(texts_).substr(span.start, span.length);
+    return std::string_view(taken_at_ + span.start, span.length);
   }
+  // A command's box writes are kept and given to the script in one call
+  // (WriteBoxes), in the order the command made them; a box written twice
+  // keeps its place and takes the later text.
   void SetOutputText(OutputBox box, std::string_view text) override {
-    const std::string_view name = NameOf(BoxOf(box));
-    Check(korvalt_page_set_box(name.data(), name.size(), text.data(), text.size()));
+    for (std::size_t i = 0; i < written_; ++i) {
+      if (writes_[i].box == box) {
+        writes_[i].text.assign(text);
+        return;
+      }
+    }
+    writes_[written_++] = {box, std::string(text)};
+  }
+
+  // Writes the kept texts into their boxes, before anything else the command
+  // shows (an error box) and at its end.
+  void WriteBoxes() {
+    if (written_ == 0) return;
+    std::array<BoxWrite, kOutputBoxCount> writes{};
+    for (std::size_t i = 0; i < written_; ++i) {
+      const std::string_view name = NameOf(BoxOf(writes_[i].box));
+      writes[i] = {name.data(), name.size(), writes_[i].text.data(), writes_[i].text.size()};
+    }
+    const std::size_t count = written_;
+    written_ = 0;
+    Check(korvalt_page_set_boxes(writes.data(), count));
   }
 
  private:
+  static constexpr std::size_t kOutputBoxCount = 3;
+  struct Kept {
+    OutputBox box{};
+    std::string text;
+  };
+  std::array<Kept, kOutputBoxCount> writes_{};
+  std::size_t written_ = 0;
   struct Span {
     std::size_t start = 0;
     std::size_t length = 0;
   };
   mutable bool taken_ = false;
+  // Room for the texts as a user types them (a few characters each); longer
+  // ones go to texts_.
+  mutable std::array<char, 256> short_;
   mutable std::string texts_;
+  mutable const char* taken_at_ = nullptr;
   mutable std::array<Span, kParameterCount> spans_{};
 };
 
@@ -168,7 +219,13 @@ void RunReported(Command command) noexcept {
   try {
     try {
       PageView view;
-      command(view);
+      try {
+        command(view);
+      } catch (...) {
+        view.WriteBoxes();
+        throw;
+      }
+      view.WriteBoxes();
     } catch (...) {
       Show(ClassifyEscapedError(std::current_exception(), {title, moduleName, std::nullopt}));
     }

@@ -450,6 +450,61 @@ describe("texts", () => {
     });
   }
 
+  // The texts the core writes into boxes come to the script as UTF-8 and
+  // short ones are decoded by hand: every kind of sequence, well formed or
+  // not, at the ends of a text and around the length where the decoder takes
+  // over, must read as the browser's own decoder reads it.
+  test("the core's texts read as the browser's UTF-8 decoder reads them", async () => {
+    const page = await open();
+    const cases = [
+      [], [0x41], [0x00, 0x41, 0x00], [...Buffer.from("Готов ...")], [...Buffer.from("1.234e+05")],
+      [0xc2, 0x80], [0xdf, 0xbf], [0xc0, 0x80], [0xc1, 0xbf], [0xc2], [0x41, 0xc2], [0xc2, 0x41],
+      [0xc2, 0xc2, 0x80], [0x80], [0xbf, 0x41], [0xd0, 0x93, 0x80], [0xe2, 0x88, 0x92],
+      [0xef, 0xbb, 0xbf, 0x41], [0xed, 0xa0, 0x80], [0xf0, 0x9f, 0x98, 0x80], [0xf4, 0x90, 0x80, 0x80],
+      [0xff], [0xfe, 0xff], [0x41, 0xe2, 0x88],
+      [...Buffer.from("Д".repeat(16))], [...Buffer.from("x" + "Д".repeat(16))],
+      [...Buffer.from("x".repeat(31) + "Д")], [...Buffer.from("Д".repeat(17))],
+      [...Buffer.from("x".repeat(32))], [...Buffer.from("x".repeat(33))],
+      [...Buffer.from("x".repeat(31)), 0xd0],
+    ];
+    const wrong = await page.evaluate((cases) => {
+      const reference = new TextDecoder("utf-8", { ignoreBOM: true });
+      const at = _malloc(64);
+      const found = [];
+      for (const bytes of cases) {
+        HEAPU8.set(bytes, at);
+        const got = KorvaltPage.fromUtf8(at, bytes.length);
+        const expected = reference.decode(new Uint8Array(bytes));
+        if (got !== expected) found.push({ bytes, got, expected });
+      }
+      _free(at);
+      return found;
+    }, cases);
+    assert.deepEqual(wrong, []);
+    await page.context().close();
+  });
+
+  // Each Calculate shows its own results, also when they are as long as the
+  // last ones and differ only in their digits: what one page shows after
+  // other inputs is what a fresh page shows for the new inputs.
+  test("a second Calculate shows its own results, digit for digit", async () => {
+    const page = await open();
+    await page.click("#" + defaultButton);
+    const first = await values(page);
+    const fresh = await open();
+    for (const p of [page, fresh]) {
+      await setBox(p, "eN", "400");
+      await p.click("#" + defaultButton);
+    }
+    const [second, expected] = [await values(page), await values(fresh)];
+    assert.equal(second.eEd.length, first.eEd.length);
+    assert.notEqual(second.eEd, first.eEd);
+    assert.notEqual(second.eE0, first.eE0);
+    assert.deepEqual(second, expected);
+    await page.context().close();
+    await fresh.context().close();
+  });
+
   test("a box the program writes is shown from its first character", async () => {
     const page = await open();
     await page.fill("#eReady", "x".repeat(500));
