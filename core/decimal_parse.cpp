@@ -167,15 +167,36 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
   return ExtendedBits::Make(negative, r.significand, r.exponent);
 }
 
+// The quotient of a head that is no multiple of 5^places, by division.
+[[gnu::noinline]] Extended DividedCommonCase(bool negative, std::uint64_t head,
+                                             int places) noexcept {
+  const RoundedValue r = RoundedDivisionByPowerOfFive(head, places);
+  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent - places));
+}
+
+// The product of a head and 10^exponent for a positive exponent.
+[[gnu::noinline]] Extended MultipliedCommonCase(bool negative, std::uint64_t head,
+                                                int exponent) noexcept {
+  const RoundedValue r = RoundedProduct(head, kPowersOfFive[static_cast<std::size_t>(exponent)]);
+  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent + exponent));
+}
+
 // The same for a nonzero head and exponent, out of line: the short texts'
 // scan then needs no register that it must save, and reaches this by a
-// jump; the product or quotient saves its own. It and ParseDecimalText start
-// on a 64-byte boundary, so that their few nanoseconds do not move with the
-// size of the code placed before them.
+// jump. A multiple of 5^-exponent (0.25, 6.5) is a whole number times a
+// power of two, found here with one multiplication and no register to save
+// either; the division and the product reach their own functions by a jump
+// and save what they need. It and ParseDecimalText start on a 64-byte
+// boundary, so that their few nanoseconds do not move with the size of the
+// code placed before them.
 [[gnu::noinline, gnu::aligned(64)]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
                                                               int exponent) noexcept {
-  const RoundedValue r = RoundedScaleByPowerOfTen(head, exponent);
-  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent));
+  if (exponent > 0) return MultipliedCommonCase(negative, head, exponent);
+  RoundedValue r;
+  if (!ExactQuotientByPowerOfFive(head, -exponent, &r)) {
+    return DividedCommonCase(negative, head, -exponent);
+  }
+  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent + exponent));
 }
 
 constexpr bool IsCommonExponent(std::int64_t e) noexcept {

@@ -69,18 +69,25 @@ KORVALT_ALWAYS_INLINE constexpr QuotientAndRemainder DivideByNormalised(
   return {q1, r};
 }
 
-// n / 5^k for n > 0 and k <= 27, rounded.
-KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n,
+// n / 5^k for n > 0 and k <= 27 when n is a multiple of 5^k (as 0.25 =
+// 25 / 10^2 and 6.5 = 65 / 10 are): the quotient is a whole number below
+// 2^64, exact, and the correctly rounded quotient is that number. Found with
+// one multiplication, without the division's longer chain; false for an n
+// that is no multiple of 5^k.
+KORVALT_ALWAYS_INLINE constexpr bool ExactQuotientByPowerOfFive(std::uint64_t n, int k,
+                                                                RoundedValue* r) noexcept {
+  const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
+  const std::uint64_t q = n * divisor.inverse;
+  if (q > divisor.largestQuotient) return false;
+  const int z = std::countl_zero(q);
+  *r = {q << z, -z};
+  return true;
+}
+
+// n / 5^k for n > 0 and k <= 27, rounded, by division.
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedDivisionByPowerOfFive(std::uint64_t n,
                                                                           int k) noexcept {
   const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
-  // A multiple of 5^k (as 0.25 = 25 / 10^2 and 6.5 = 65 / 10 are): the
-  // quotient is a whole number below 2^64, exact, and the correctly rounded
-  // quotient is that number. Found with one multiplication, without the
-  // division's longer chain.
-  if (const std::uint64_t q = n * divisor.inverse; q <= divisor.largestQuotient) {
-    const int z = std::countl_zero(q);
-    return {q << z, -z};
-  }
   const std::uint64_t d = divisor.normalised;  // 5^k * 2^shift
   const int nz = std::countl_zero(n);
   // n * 2^s / d lies in [2^63, 2^64) for s = 63 + nz (+1 when the normalised
@@ -102,6 +109,15 @@ KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedQuotientByPowerOfFive(std::u
     AddUnitInLastPlace(r.significand, r.exponent);
   }
   return r;
+}
+
+// n / 5^k for n > 0 and k <= 27, rounded: exact for a multiple of 5^k, else
+// by division.
+KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n,
+                                                                          int k) noexcept {
+  RoundedValue r;
+  if (ExactQuotientByPowerOfFive(n, k, &r)) return r;
+  return RoundedDivisionByPowerOfFive(n, k);
 }
 
 // m * 10^e for a nonzero integer m and |e| <= 27, rounded once: the same
