@@ -14,7 +14,8 @@
 //    WebAssembly core under node (korvalt_command_replay), and the page's own
 //    Calculate (its boxes read and written) in Chromium against the native
 //    core on the page's initial texts, and against a plain script that
-//    computes in doubles and writes the same three boxes.
+//    computes in doubles and writes the same three boxes (RUNS rounds, the
+//    two in turn, medians).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -141,14 +142,19 @@ try {
     for (let i = 0; i < n; ++i) _korvalt_calculate();
     return ((performance.now() - start) * 1e6) / n;
   };
-  const pageNs = await tab.evaluate(timeCalculate);
   const jsContext = await browser.newContext({ locale: "en-US" });
   const jsTab = await jsContext.newPage();
   await jsTab.goto("file://" + plainJs);
-  const plainJsNs = await jsTab.evaluate(`(() => {
-    const _korvalt_calculate = calculate;
-    return (${timeCalculate.toString()})();
-  })()`);
+  // RUNS rounds, the page and the plain script in turn; the medians.
+  const pageRuns = [], plainJsRuns = [];
+  for (let i = 0; i < runs; ++i) {
+    pageRuns.push(await tab.evaluate(timeCalculate));
+    plainJsRuns.push(await jsTab.evaluate(`(() => {
+      const _korvalt_calculate = calculate;
+      return (${timeCalculate.toString()})();
+    })()`));
+  }
+  const pageNs = median(pageRuns), plainJsNs = median(plainJsRuns);
   await jsContext.close();
   // The core alone: the boxes replaced by plain texts for the run.
   const coreNs = await tab.evaluate(`(() => {
@@ -169,7 +175,7 @@ try {
     return (${timeCalculate.toString()})();
   })()`);
   await context.close();
-  console.log("Calculate on the page's initial texts:");
+  console.log(`Calculate on the page's initial texts (in the page, medians of ${runs} rounds in turn):`);
   console.log(`  native x86-64 (no window)           ${nativeInitial.toFixed(0)} ns`);
   console.log(`  WebAssembly under node (no window)  ${wasmInitial.toFixed(0)} ns   ratio ${(wasmInitial / nativeInitial).toFixed(2)}`);
   console.log(`  WebAssembly, texts from the script  ${coreNs.toFixed(0)} ns   ratio ${(coreNs / nativeInitial).toFixed(2)} (goal 3)`);
