@@ -36,12 +36,12 @@ korvalt_packages() {
 # The display it names must open for a client (xprop, where installed): one
 # that does not within 5 seconds, which beside many other X servers has
 # been seen once, is given up and a new server started, three times at
-# most; then the servers' logs and the client's error are printed and it
-# returns 1.
+# most; each server given up is added, with its log, to
+# DIRECTORY/xvfb.failures. After the third the servers' logs and the
+# client's error are printed and it returns 1.
 xvfb_pid=
 xvfb_start() {
   local dir=$1 screen=${2:-1024x768x24} attempt
-  : >"$dir/xvfb.failures"
   for attempt in 1 2 3; do
     xvfb_start_once "$dir" "$screen" || return 1
     xvfb_opens && return 0

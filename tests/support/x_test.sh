@@ -113,6 +113,9 @@ x_session_start() {
   export XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   x_session_private "$dir"
+  # One record of the servers given up, over every attempt: a display that
+  # openbox cannot open starts the search for a server anew.
+  : >"$dir/xvfb.failures"
   for attempt in 1 2 3; do
     xvfb_start "$dir" "${2:-1024x768x24}" || return 1
     openbox >"$dir/openbox.log" 2>&1 &
