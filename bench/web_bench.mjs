@@ -36,27 +36,49 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const best = (xs) => Math.min(...xs);
 const ms = (x) => x.toFixed(1) + " ms";
 
+// One load in a fresh context, timed from a trace of the renderer (the
+// "loading" and "blink.user_timing" categories): navigation start, the first
+// contentful paint and the page's korvalt-ready mark, in microseconds. The
+// paint entry that the page itself can read is rounded to 4 ms steps; the
+// trace's is not. The first frame after ready (when the page can be seen
+// with the focus on Calculate) comes from the page's own clock.
 async function startup(browser, file, readySelector) {
   const context = await browser.newContext();
   const tab = await context.newPage();
+  const cdp = await context.newCDPSession(tab);
+  const events = [];
+  cdp.on("Tracing.dataCollected", ({ value }) => events.push(...value));
+  await cdp.send("Tracing.start", {
+    traceConfig: { includedCategories: ["loading", "blink.user_timing"] },
+    transferMode: "ReportEvents",
+  });
   await tab.goto("file://" + file);
   if (readySelector) await tab.waitForSelector(readySelector);
-  const times = await tab.evaluate(
+  const frame = await tab.evaluate(
     () =>
       new Promise((resolve) => {
         new PerformanceObserver((list, observer) => {
           const paint = list.getEntriesByName("first-contentful-paint")[0];
           if (!paint) return;
           observer.disconnect();
-          const ready = performance.getEntriesByName("korvalt-ready")[0];
-          if (!ready) return resolve({ paint: paint.startTime, ready: NaN, readyMark: NaN });
-          // The first frame after ready: when it can be seen.
-          requestAnimationFrame((t) =>
-            resolve({ paint: paint.startTime, ready: t, readyMark: ready.startTime }));
+          requestAnimationFrame((t) => resolve({ paint: paint.startTime, ready: t }));
         }).observe({ type: "paint", buffered: true });
       })
   );
+  const complete = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+  await cdp.send("Tracing.end");
+  await complete;
   await context.close();
+  const url = "file://" + file;
+  const start = events.find((e) => e.name === "navigationStart" && e.args?.data?.documentLoaderURL === url);
+  const id = start?.args.data.navigationId;
+  const at = (name) => {
+    const e = events.find((e) => e.name === name && e.args?.data?.navigationId === id);
+    return e ? (e.ts - start.ts) / 1000 : NaN;
+  };
+  const times = { paint: at("firstContentfulPaint"), readyMark: at("korvalt-ready"),
+                  apiPaint: frame.paint, ready: readySelector ? frame.ready : NaN };
+  if (!(times.paint > 0)) throw new Error("no first contentful paint in the trace of " + file);
   return times;
 }
 
@@ -108,11 +130,15 @@ try {
     for (const [into, file, ready] of round) into.push(await startup(browser, file, ready));
   }
   const paints = (xs) => xs.map((x) => x.paint);
-  console.log(`start-up, ${runs} runs each, interleaved (median, best):`);
-  console.log(`  korvalt.html first contentful paint  ${ms(median(paints(k)))}, ${ms(best(paints(k)))}`);
-  console.log(`  the same controls, no script          ${ms(median(paints(c)))}, ${ms(best(paints(c)))}   ratio ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15)`);
-  console.log(`  plain page of one <input>            ${ms(median(paints(p)))}, ${ms(best(paints(p)))}`);
-  console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
+  const line = (name, xs) => `${name.padEnd(38)}${ms(median(paints(xs)))}, ${ms(best(paints(xs)))}` +
+    `   (the page's own paint entry, 4 ms steps: ${ms(median(xs.map((x) => x.apiPaint)))})`;
+  console.log(`start-up, ${runs} runs each, interleaved; first contentful paint from a trace (median, best):`);
+  console.log(line("  korvalt.html", k));
+  console.log(line("  the same controls, no script", c));
+  console.log(`  ratio of the medians ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15)`);
+  console.log(line("  plain page of one <input>", p));
+  console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))}, ` +
+    `latest ${ms(Math.max(...k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
   console.log(`  korvalt.html ready, next frame        ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
 
   const size = fs.statSync(page).size;
