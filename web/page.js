@@ -511,8 +511,8 @@ const KorvaltPage = (() => {
 
   // The core's settings: the decimal separator of the browser's language and
   // the page's file name. Reading the separator costs the browser some
-  // milliseconds of loading its locale data, so it is done after the page's
-  // first paint, or at once when a command comes first.
+  // milliseconds of loading its locale data (about 10), so it is done after
+  // the page's first contentful paint, or at once when a command comes first.
   let settingsGiven = false;
   function giveSettings() {
     if (settingsGiven) return;
@@ -532,6 +532,23 @@ const KorvaltPage = (() => {
     }
   }
 
+  // Runs fn in a task of its own once the browser has shown the page's first
+  // contentful paint (a task queued at once could run before it: the text
+  // waits for the font). Where paints are not observed, after the next frame.
+  function afterFirstPaint(fn) {
+    const later = () => setTimeout(fn, 0);
+    if (!(window.PerformanceObserver && (PerformanceObserver.supportedEntryTypes || []).includes("paint"))) {
+      requestAnimationFrame(later);
+      return;
+    }
+    const observer = new PerformanceObserver((list) => {
+      if (list.getEntriesByName("first-contentful-paint").length === 0) return;
+      observer.disconnect();
+      later();
+    });
+    observer.observe({ type: "paint", buffered: true });
+  }
+
   function start() {
     ready = true;
     document.addEventListener("paste", guarded(onPaste));
@@ -541,7 +558,7 @@ const KorvaltPage = (() => {
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
-    setTimeout(guarded(giveSettings), 0);
+    afterFirstPaint(guarded(giveSettings));
     if (early) {
       const command = early;
       early = null;
@@ -600,4 +617,49 @@ const KorvaltPage = (() => {
   };
 })();
 
-var Module = { onRuntimeInitialized: KorvaltPage.runtimeInitialized, onAbort: KorvaltPage.cannotStart };
+// Base64 text to its bytes, in one call where the browser has one (a loop
+// over atob's string costs about 2 ms for the core).
+function korvaltBytes(base64) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+  const bytes = atob(base64);
+  const binary = new Uint8Array(bytes.length);
+  for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
+  return binary;
+}
+
+// The window font is in the style as a data: address, which the browser reads
+// only once the page's first style is computed (here in the middle of the
+// script's start), and in a task of its own, after the page's first frame:
+// that frame shows no text, and the text waits for the next one. The same
+// bytes given to the font set as a FontFace are ready at once, for the first
+// layout; where that fails, the style's font is still there.
+(function useWindowFontNow() {
+  try {
+    for (const sheet of document.styleSheets) {
+      for (const rule of sheet.cssRules) {
+        if (!(rule instanceof CSSFontFaceRule)) continue;
+        const family = rule.style.getPropertyValue("font-family").replace(/^"|"$/g, "");
+        const data = /^url\("data:font\/ttf;base64,([A-Za-z0-9+/=]+)"\)/.exec(rule.style.getPropertyValue("src"));
+        if (data) document.fonts.add(new FontFace(family, korvaltBytes(data[1])));
+        return;
+      }
+    }
+  } catch (e) {
+    // The style's own font is loaded as before.
+  }
+})();
+
+// The core's WebAssembly is kept in the page as base64 text in an element of
+// its own, which the script engine never parses.
+function korvaltCoreBinary() {
+  const element = document.getElementById("coreBinary");
+  const text = element.textContent;
+  element.remove();
+  return korvaltBytes(text);
+}
+
+var Module = {
+  wasmBinary: korvaltCoreBinary(),
+  onRuntimeInitialized: KorvaltPage.runtimeInitialized,
+  onAbort: KorvaltPage.cannotStart,
+};
