@@ -100,7 +100,7 @@ try {
   const plain = path.join(work, "plain.html");
   fs.writeFileSync(plain, '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>plain</title></head><body><label>n <input value="6"></label></body></html>\n');
   const markup = fs.readFileSync(page, "utf8")
-    .replace(/<script>[\s\S]*?<\/script>/g, "")
+    .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")  // every script and data block
     .replace('<html lang="ru">', '<html lang="ru" class="scripted">');  // no fallback box
   const controls = path.join(work, "controls.html");
   fs.writeFileSync(controls, markup);
