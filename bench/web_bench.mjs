@@ -100,7 +100,8 @@ try {
   const plain = path.join(work, "plain.html");
   fs.writeFileSync(plain, '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>plain</title></head><body><label>n <input value="6"></label></body></html>\n');
   const markup = fs.readFileSync(page, "utf8")
-    .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")  // every script and data block
+    .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
+    .replace(/<template id="coreBinary">[\s\S]*?<\/template>/, "")  // the script's WebAssembly
     .replace('<html lang="ru">', '<html lang="ru" class="scripted">');  // no fallback box
   const controls = path.join(work, "controls.html");
   fs.writeFileSync(controls, markup);
@@ -135,7 +136,10 @@ try {
   console.log(`start-up, ${runs} runs each, interleaved; first contentful paint from a trace (median, best):`);
   console.log(line("  korvalt.html", k));
   console.log(line("  the same controls, no script", c));
-  console.log(`  ratio of the medians ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15)`);
+  // The two loaded in one round share the machine's load of that moment.
+  const paired = median(k.map((x, i) => x.paint / c[i].paint));
+  console.log(`  ratio of the medians ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15); ` +
+    `median of the ratios in each round ${paired.toFixed(3)}`);
   console.log(line("  plain page of one <input>", p));
   console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))}, ` +
     `latest ${ms(Math.max(...k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);

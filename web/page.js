@@ -593,10 +593,16 @@ const KorvaltPage = (() => {
     byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(() => _korvalt_clear())));
     byId(kLayout.exit).addEventListener("click", guarded(exit));
     narrow.addEventListener("change", guarded(fit));
-    const watch = new ResizeObserver(guarded(fit));
-    for (const [id] of kLayout.captions) watch.observe(byId(id));
-    for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
-    guarded(fit)();
+    // The texts' sizes are watched from the first paint on: an element's
+    // first notification comes at once, and would only fit the page again in
+    // its first frame (fit runs below); a change before is seen then too.
+    afterFirstPaint(
+      guarded(() => {
+        const watch = new ResizeObserver(guarded(fit));
+        for (const [id] of kLayout.captions) watch.observe(byId(id));
+        for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
+      })
+    );
 
     // The installable copy of the page (the one with a manifest) keeps itself
     // for use offline; where its worker cannot be registered it works as a
@@ -608,6 +614,9 @@ const KorvaltPage = (() => {
     }
     parsed = true;
     for (const fn of waiting.splice(0)) fn();
+    // The page's first layout, after the core's start has moved the focus,
+    // so that the first frame lays out nothing again.
+    guarded(fit)();
   }
 
   return {
@@ -635,25 +644,23 @@ function korvaltBytes(base64) {
 // layout; where that fails, the style's font is still there.
 (function useWindowFontNow() {
   try {
-    for (const sheet of document.styleSheets) {
-      for (const rule of sheet.cssRules) {
-        if (!(rule instanceof CSSFontFaceRule)) continue;
-        const family = rule.style.getPropertyValue("font-family").replace(/^"|"$/g, "");
-        const data = /^url\("data:font\/ttf;base64,([A-Za-z0-9+/=]+)"\)/.exec(rule.style.getPropertyValue("src"));
-        if (data) document.fonts.add(new FontFace(family, korvaltBytes(data[1])));
-        return;
-      }
-    }
+    // The style's text as written (its rules' own text would be made anew).
+    const style = document.querySelector("style").textContent;
+    const face = /^\s*@font-face\{font-family:"([^"]+)";src:url\(data:font\/ttf;base64,/.exec(style);
+    if (!face) return;
+    const start = face[0].length;
+    document.fonts.add(new FontFace(face[1], korvaltBytes(style.slice(start, style.indexOf(")", start)))));
   } catch (e) {
     // The style's own font is loaded as before.
   }
 })();
 
-// The core's WebAssembly is kept in the page as base64 text in an element of
-// its own, which the script engine never parses.
+// The core's WebAssembly is kept in the page as base64 text in a comment of
+// a template: text that the script engine never parses, and that the HTML
+// parser reads through faster than a script's.
 function korvaltCoreBinary() {
   const element = document.getElementById("coreBinary");
-  const text = element.textContent;
+  const text = element.content.firstChild.data;
   element.remove();
   return korvaltBytes(text);
 }

@@ -655,8 +655,7 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
 
 // The page: the shell with the core's script (emscripten's, which loads the
 // WebAssembly from bytes the page's script gives it) and the WebAssembly as
-// base64 in an element of its own, text that the HTML parser reads through
-// and the script engine never parses.
+// base64 in a comment (base64 holds no "--" or ">" that could end it).
 std::string WithCore(const std::string& shell, const std::string& script, const std::string& wasm) {
   std::string lower(script.size(), ' ');
   std::transform(script.begin(), script.end(), lower.begin(),
