@@ -796,6 +796,58 @@ describe("an early click", () => {
   });
 });
 
+describe("start-up", () => {
+  // The window font is given to the font set from the style's own bytes, so
+  // that the first layout has it: the style's data: address alone would be
+  // read after the first frame, which would then show no text.
+  test("the window font is ready when the core is", async () => {
+    const page = await open({
+      initScript: () => {
+        new MutationObserver((changes, observer) => {
+          if (document.documentElement.dataset.ready !== "true") return;
+          observer.disconnect();
+          window.fontAtReady = [...document.fonts].some((f) => f.family === "Korvalt Sans" && f.status === "loaded");
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-ready"] });
+      },
+    });
+    assert.equal(await page.evaluate(() => window.fontAtReady), true);
+    await page.context().close();
+  });
+
+  // Browsers without Uint8Array.fromBase64 decode the core and the font
+  // from atob's string.
+  test("a browser without Uint8Array.fromBase64 starts the core and has the font", async () => {
+    const page = await open({ initScript: () => delete Uint8Array.fromBase64 });
+    assert.equal(await page.evaluate(() => Uint8Array.fromBase64), undefined);
+    await page.click("#" + defaultButton);
+    assert.equal(await page.inputValue("#eEd"), "1.909");
+    assert.equal(await page.evaluate(() => [...document.fonts].some((f) => f.family === "Korvalt Sans" && f.status === "loaded")), true);
+    await page.context().close();
+  });
+
+  // Reading the language's decimal separator loads locale data (about
+  // 10 ms); it waits for the first contentful paint.
+  test("the decimal separator is read after the first contentful paint", async () => {
+    const page = await open({
+      locale: "de-DE",
+      initScript: () => {
+        window.startOrder = [];
+        const NumberFormat = Intl.NumberFormat;
+        Intl.NumberFormat = function (...args) {
+          window.startOrder.push("separator");
+          return new NumberFormat(...args);
+        };
+        new PerformanceObserver((list) => {
+          if (list.getEntriesByName("first-contentful-paint").length) window.startOrder.push("paint");
+        }).observe({ type: "paint", buffered: true });
+      },
+    });
+    await page.waitForFunction(() => window.startOrder.length >= 2);
+    assert.deepEqual(await page.evaluate(() => window.startOrder), ["paint", "separator"]);
+    await page.context().close();
+  });
+});
+
 describe("languages", () => {
   // The page is Russian; the error texts and the box's button are English.
   test("the error box's texts are marked English inside the Russian page", async () => {
