@@ -8,7 +8,8 @@
 //    plain page of one <input>: navigation start to the first contentful
 //    paint (the controls are in the page's markup, so that paint has them
 //    all), when the core is ready against that paint, and the first frame
-//    after it, with the focus on Calculate.
+//    after it, with the focus on Calculate; the times from a trace of each
+//    load, frames drawn when ready (see frameArgs).
 // 2. The page's size.
 // 3. Calculate: the same random cases in the native core and in the
 //    WebAssembly core under node (korvalt_command_replay), and the page's own
@@ -88,9 +89,15 @@ function replayTime(program, file, repeat) {
   return Number(/ns_per_calculate ([0-9.]+)/.exec(run.stderr)?.[1]);
 }
 
+// Frames are drawn as soon as they are ready, not at the next of the
+// display's 60 Hz ticks: with the ticks each first paint waits for one, at a
+// moment random to the page, which spreads the times over 17 ms steps (the
+// medians then jump by whole steps from run to run). KORVALT_BENCH_VSYNC=1
+// keeps the ticks.
+const frameArgs = process.env.KORVALT_BENCH_VSYNC === "1" ? [] : ["--disable-gpu-vsync", "--disable-frame-rate-limit"];
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+  args: [...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), ...frameArgs],
 });
 try {
   // The peers: a plain page of one <input>; the page's own markup, style and
@@ -133,7 +140,8 @@ try {
   const paints = (xs) => xs.map((x) => x.paint);
   const line = (name, xs) => `${name.padEnd(38)}${ms(median(paints(xs)))}, ${ms(best(paints(xs)))}` +
     `   (the page's own paint entry, 4 ms steps: ${ms(median(xs.map((x) => x.apiPaint)))})`;
-  console.log(`start-up, ${runs} runs each, interleaved; first contentful paint from a trace (median, best):`);
+  console.log(`start-up, ${runs} runs each, interleaved; first contentful paint from a trace (median, best), ` +
+    (frameArgs.length ? "frames drawn when ready:" : "frames at the display's ticks:"));
   console.log(line("  korvalt.html", k));
   console.log(line("  the same controls, no script", c));
   // The two loaded in one round share the machine's load of that moment.
