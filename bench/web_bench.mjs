@@ -77,7 +77,8 @@ async function startup(browser, file, readySelector) {
     const e = events.find((e) => e.name === name && e.args?.data?.navigationId === id);
     return e ? (e.ts - start.ts) / 1000 : NaN;
   };
-  const times = { paint: at("firstContentfulPaint"), readyMark: at("korvalt-ready"),
+  const times = { paint: at("firstContentfulPaint"), text: at("largestContentfulPaint::Candidate"),
+                  readyMark: at("korvalt-ready"),
                   apiPaint: frame.paint, ready: readySelector ? frame.ready : NaN };
   if (!(times.paint > 0)) throw new Error("no first contentful paint in the trace of " + file);
   return times;
@@ -149,6 +150,15 @@ try {
   console.log(`  ratio of the medians ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15); ` +
     `median of the ratios in each round ${paired.toFixed(3)}`);
   console.log(line("  plain page of one <input>", p));
+  // The first contentful paint of the page without its script is often that
+  // of its Exit glyph (an SVG image) and the boxes' frames while its text
+  // still waits for the font, unseen; the page's first contentful paint has
+  // all its text. The first frame with the text is the first candidate for
+  // the largest contentful paint.
+  const texts = (xs) => xs.map((x) => x.text);
+  console.log(`  the first frame with the text: korvalt.html ${ms(median(texts(k)))}, ` +
+    `the same controls without a script ${ms(median(texts(c)))}, ratio ${(median(texts(k)) / median(texts(c))).toFixed(3)}; ` +
+    `median of the ratios in each round ${median(k.map((x, i) => x.text / c[i].text)).toFixed(3)}`);
   console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))}, ` +
     `latest ${ms(Math.max(...k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
   console.log(`  korvalt.html ready, next frame        ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
