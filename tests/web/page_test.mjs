@@ -606,6 +606,27 @@ describe("texts", () => {
           if (node.data[i] !== " ") rest.push(place(i));
         return [place(node.data.indexOf("'")), ...rest];
       });
+      // The marks take no room: drawn on one line, the text is as wide as
+      // the message without them (which the box gives screen readers), to
+      // within a pixel, the kerning of a message that the typed text
+      // reorders when it stands unmarked; a gap or a box would be wider.
+      const [withMarks, without] = await page.evaluate(() => {
+        const box = document.getElementById("errorText");
+        return [box.textContent, document.getElementById("errorMessage").textContent].map((t) => {
+          const probe = box.cloneNode(false);
+          probe.removeAttribute("id");
+          probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;max-width:none";
+          probe.textContent = t;
+          box.parentNode.append(probe);
+          const range = document.createRange();
+          range.selectNodeContents(probe);
+          const width = range.getBoundingClientRect().width;
+          probe.remove();
+          return width;
+        });
+      });
+      assert.ok(Math.abs(withMarks - without) < 1, JSON.stringify(text) + ": " + withMarks + " px with the marks, " +
+                without + " px without");
       for (let k = 1; k < places.length; ++k) {
         const [[top, left], [nextTop, nextLeft]] = [places[k - 1], places[k]];
         assert.ok(nextTop > top || (nextTop === top && nextLeft > left),
