@@ -143,14 +143,15 @@ static_assert([] {
   return true;
 }());
 
-// D and its exponent E; a D of 0 where a way does not apply.
-struct EighteenDigits {
+// Decimal digits held as one whole number, and the exponent E: D, or D cut
+// to P digits. A D of 0 where a way to find it does not apply.
+struct WholeDigits {
   std::uint64_t whole;
   int exponent;
 };
 
-// significand * 10^s for 0 < s <= 27, rounded once to 64 bits, as the x87
-// multiplies by the exact power: significand * 2^exponent. With 5^s taken
+// significand * 10^s for 0 < s <= 27, rounded once to 64 bits as the x87
+// multiplies by the exact power, as r.significand * 2^r.exponent. With 5^s taken
 // with its top bit set, the product has 127 or 128 bits, so where the 64
 // bits kept start is its top bit, with no count of leading zeros.
 KORVALT_ALWAYS_INLINE RoundedValue ProductByPowerOfTen(std::uint64_t significand, int s) noexcept {
@@ -165,6 +166,14 @@ KORVALT_ALWAYS_INLINE RoundedValue ProductByPowerOfTen(std::uint64_t significand
   return r;
 }
 
+// significand / 10^s for 0 < s <= 27, rounded once, as the x87 divides by
+// the exact power: for magnitudes from 10^18 on, out of the common path.
+[[gnu::noinline]] RoundedValue QuotientByPowerOfTen(std::uint64_t significand, int s) noexcept {
+  RoundedValue r = RoundedQuotientByPowerOfFive(significand, s);
+  r.exponent -= s;
+  return r;
+}
+
 // D and E by exact integer scaling: |v| * 10^(18-E) rounded once to 64 bits,
 // as the x87 multiplies or divides by the exact power, then to a whole
 // number. E is found first from where 10^E0 lies, E0 = floor(b log10 2) + 1:
@@ -175,8 +184,7 @@ KORVALT_ALWAYS_INLINE RoundedValue ProductByPowerOfTen(std::uint64_t significand
 // too low and meet D = 10^18 they stop there, and the carry of 10^18 gives
 // 10^17 one place up, which is what E itself gives: |v| * 10^(18-E) is then
 // below 10^17 + 0.06.)
-KORVALT_ALWAYS_INLINE EighteenDigits EighteenDigitsExact(std::uint64_t significand,
-                                                         int b) noexcept {
+KORVALT_ALWAYS_INLINE WholeDigits EighteenDigitsExact(std::uint64_t significand, int b) noexcept {
   const int e0 = FloorLog10OfPowerOfTwo(b) + 1;
   if (e0 < kLeastExactExponent || e0 > kGreatestExactExponent) return {0, 0};
   const PowerOfTenPlace& place =
@@ -185,13 +193,9 @@ KORVALT_ALWAYS_INLINE EighteenDigits EighteenDigitsExact(std::uint64_t significa
   // One above the exact path: the passes from E0 would have left it too.
   if (e > kGreatestExactExponent) return {0, 0};
   const int s = kMaxPrecision - e;
-  RoundedValue m{significand, 0};
-  if (s > 0) {
-    m = ProductByPowerOfTen(significand, s);
-  } else if (s < 0) {
-    m = RoundedQuotientByPowerOfFive(significand, -s);
-    m.exponent += s;
-  }
+  const RoundedValue m = s > 0   ? ProductByPowerOfTen(significand, s)
+                         : s < 0 ? QuotientByPowerOfTen(significand, -s)
+                                 : RoundedValue{significand, 0};
   // m.significand * 2^-shift is the scaled value, between 2^56 and 2^60, so
   // the shift is 3 to 7. Round to a whole number, ties to even: the bits
   // below the point, moved to the top of a word, are the fraction cut off.
@@ -204,7 +208,7 @@ KORVALT_ALWAYS_INLINE EighteenDigits EighteenDigitsExact(std::uint64_t significa
 // The same by scaling in the extended format with the rounded powers of the
 // tables: for the magnitudes where 10^(18-E) is not exact, near the ends of
 // the range, out of the common path.
-[[gnu::noinline]] EighteenDigits EighteenDigitsScaled(std::uint64_t significand, int b) noexcept {
+[[gnu::noinline]] WholeDigits EighteenDigitsScaled(std::uint64_t significand, int b) noexcept {
   constexpr Extended kLow = FromUnsigned(kIntegerPowersOfTen[17]);
   constexpr Extended kHigh = FromUnsigned(kIntegerPowersOfTen[18]);
   const Extended magnitude(ExtendedBits::Make(false, significand, b - 63));
@@ -225,8 +229,8 @@ KORVALT_ALWAYS_INLINE EighteenDigits EighteenDigitsExact(std::uint64_t significa
   return {static_cast<std::uint64_t>(ToInteger(m).value), e};
 }
 
-KORVALT_ALWAYS_INLINE EighteenDigits EighteenDigitsOfNormal(ExtendedBits bits) noexcept {
-  const EighteenDigits d = EighteenDigitsExact(bits.significand, bits.Exponent());
+KORVALT_ALWAYS_INLINE WholeDigits EighteenDigitsOfNormal(ExtendedBits bits) noexcept {
+  const WholeDigits d = EighteenDigitsExact(bits.significand, bits.Exponent());
   return d.whole != 0 ? d : EighteenDigitsScaled(bits.significand, bits.Exponent());
 }
 
@@ -236,7 +240,7 @@ KORVALT_ALWAYS_INLINE EighteenDigits EighteenDigitsOfNormal(ExtendedBits bits) n
 // 10^(17-p) stays below 2^60, and the cut is one multiplication. A D of
 // 10^18 gives 10^p as a rounding up to it does: both become 10^(p-1), one
 // place up.
-KORVALT_ALWAYS_INLINE EighteenDigits CutToPrecision(EighteenDigits d, int p) noexcept {
+KORVALT_ALWAYS_INLINE WholeDigits CutToPrecision(WholeDigits d, int p) noexcept {
   const auto cut = static_cast<std::size_t>(kMaxPrecision - p);
   std::uint64_t digits = DivideByPowerOfTen(d.whole + (kIntegerPowersOfTen[cut] >> 1), cut);
   int e = d.exponent;
@@ -254,7 +258,7 @@ DecimalForm DecimalFormOfBits(ExtendedBits bits, int precision) noexcept {
   // Zero and denormals, and (never passed by the program) infinities, NaNs
   // and unnormals, which have no decimal form: all give the zero form.
   if (!bits.IsNormal()) return form;
-  const EighteenDigits r = CutToPrecision(EighteenDigitsOfNormal(bits), p);
+  const WholeDigits r = CutToPrecision(EighteenDigitsOfNormal(bits), p);
   if (r.whole <= UINT32_MAX) {
     WriteDigits(static_cast<std::uint32_t>(r.whole), p, form.digits);  // cheaper arithmetic
   } else {
@@ -331,8 +335,7 @@ constexpr std::size_t kShortTextRoom = 15;
 
 // The text of a normal value's p <= kWordPrecision digits, written straight
 // into its string.
-KORVALT_ALWAYS_INLINE std::string ShortText(EighteenDigits r, bool negative, int p,
-                                            char separator) {
+KORVALT_ALWAYS_INLINE std::string ShortText(WholeDigits r, bool negative, int p, char separator) {
   const auto d = static_cast<std::uint32_t>(r.whole);  // below 10^5
   // d1 .. dp, trailing zeros included.
   const CharWord digits =
@@ -367,10 +370,22 @@ KORVALT_ALWAYS_INLINE std::string ShortText(EighteenDigits r, bool negative, int
       length = 2;
       x = -x;
     }
-    const int count = 1 + (x >= 10) + (x >= 100) + (x >= 1000);
-    exponent |= (FourDigits(static_cast<std::uint32_t>(x)) >> (8 * (4 - count))) << (8 * length);
+    // One digit, or two from the pair table; three or four only near the
+    // ends of the range.
+    const auto u = static_cast<std::uint32_t>(x);
+    if (u < 10) {
+      exponent |= CharWord{'0' + u} << (8 * length);
+      length += 1;
+    } else if (u < 100) {
+      exponent |= CharWord{kDigitPairs[u]} << (8 * length);
+      length += 2;
+    } else {
+      const int count = u < 1000 ? 3 : 4;
+      exponent |= (FourDigits(u) >> (8 * (4 - count))) << (8 * length);
+      length += count;
+    }
     StoreChars(out, exponent);
-    out += length + count;
+    out += length;
   } else if (e >= 1) {
     // The first e digits (the trailing zeros among them), then the separator
     // and the rest when k > e.
@@ -399,7 +414,8 @@ KORVALT_ALWAYS_INLINE std::string ShortText(EighteenDigits r, bool negative, int
     if (!bits.IsInfinity()) return "NAN";
     return bits.IsNegative() ? "-INF" : "INF";
   }
-  if (bits.BiasedExponent() != 0 && !bits.IsNormal()) return "NAN";  // an unnormal
+  if (bits.BiasedExponent() == 0) return "0";  // zero and denormals: the zero form
+  if (!bits.IsNormal()) return "NAN";          // an unnormal
   return LaidOutText(DecimalFormOfBits(bits, p), p, numberSettings.decimalSeparator);
 }
 
@@ -417,7 +433,7 @@ std::string FormatSignificant(Extended value, int precision) {
   const ExtendedBits bits = value.Bits();
   const int p = ClampPrecision(precision);
   if (!bits.IsNormal() || p > kWordPrecision) return FormatOtherwise(bits, p);
-  const EighteenDigits d = EighteenDigitsOfNormal(bits);
+  const WholeDigits d = EighteenDigitsOfNormal(bits);
   const bool negative = bits.IsNegative();
   const char separator = numberSettings.decimalSeparator;
   // The results are shown with 4 digits: their layout has its shifts and
