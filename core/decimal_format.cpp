@@ -89,11 +89,6 @@ KORVALT_ALWAYS_INLINE void WriteDigits(Unsigned d, int p, char* out) noexcept {
 // (|18-E| <= 27, magnitudes from 1E-10 up to below 1E45), else scaling by the
 // rounded powers of the tables.
 
-// 2^b <= |v| < 2^(b+1) puts E at floor(b log10 2) + 1 or one above; a pass
-// that finds the scaled value outside [10^17, 10^18] corrects E by one, so
-// three passes always suffice.
-constexpr int kEstimatePasses = 3;
-
 // The decimal exponents of the exact path: 18 - E from -27 to 27.
 constexpr int kLeastExactExponent = 18 - kLargestExactPowerOfTen;
 constexpr int kGreatestExactExponent = 18 + kLargestExactPowerOfTen;
@@ -101,7 +96,7 @@ constexpr int kGreatestExactExponent = 18 + kLargestExactPowerOfTen;
 // Where 10^k lies among the extended values, for the k of the exact path:
 // in the binade [2^binade, 2^(binade + 1)), and a value of that binade is at
 // least 10^k exactly when its significand is at least `least` (10^k's
-// significand, rounded up where 10^k has more than 64 bits).
+// significand, rounded up where 10^k is no extended value).
 struct PowerOfTenPlace {
   int binade;
   std::uint64_t least;
@@ -205,9 +200,16 @@ KORVALT_ALWAYS_INLINE WholeDigits EighteenDigitsExact(std::uint64_t significand,
   return {r, e};
 }
 
+// 2^b <= |v| < 2^(b+1) puts E at floor(b log10 2) + 1 or one above; a pass
+// that finds the scaled value outside [10^17, 10^18] corrects E by one, so
+// three passes always suffice.
+constexpr int kEstimatePasses = 3;
+
 // The same by scaling in the extended format with the rounded powers of the
 // tables: for the magnitudes where 10^(18-E) is not exact, near the ends of
-// the range, out of the common path.
+// the range, out of the common path. A rounded power may put the scaled
+// value of the true E just outside [10^17, 10^18], so E is not found first
+// here: the passes start from floor(b log10 2) + 1 and correct it.
 [[gnu::noinline]] WholeDigits EighteenDigitsScaled(std::uint64_t significand, int b) noexcept {
   constexpr Extended kLow = FromUnsigned(kIntegerPowersOfTen[17]);
   constexpr Extended kHigh = FromUnsigned(kIntegerPowersOfTen[18]);
@@ -317,8 +319,8 @@ int LayOut(const DecimalForm& form, int p, char separator, char* out) noexcept {
 }
 
 // The text is written straight into its string, made long enough first and
-// cut to length after: for P = 4 the string's own small buffer holds it, so
-// nothing is allocated, and no character is stored twice or read back.
+// cut to length after: up to P = 7 the string's own small buffer holds it,
+// so nothing is allocated, and no character is read back.
 std::string LaidOutText(const DecimalForm& form, int precision, char separator) {
   const int p = ClampPrecision(precision);
   std::string text(static_cast<std::size_t>(p + 8), '\0');
@@ -326,10 +328,11 @@ std::string LaidOutText(const DecimalForm& form, int precision, char separator) 
   return text;
 }
 
-// Up to this many digits a text is put together in words, each of the
-// digits, the separator and the exponent part stored with one 8-byte store:
-// the last ends at most 1 + 6 + 8 characters from the start, within the 15
-// that a string holds without allocating.
+// Up to this many digits a text is put together in words, each stored with
+// one 8-byte store into the string's own buffer: the longest reach is a
+// sign, d1, the separator and four digits, then a word for the exponent
+// part, 1 + 6 + 8 characters, within the 15 that a string holds without
+// allocating.
 constexpr int kWordPrecision = 5;
 constexpr std::size_t kShortTextRoom = 15;
 
