@@ -246,40 +246,24 @@ const KorvaltPage = (() => {
       .join("; ");
   }
 
-  function openBox(caption, fill, copyText) {
+  // A box shows its text as the core gives it, the marks the core adds to an
+  // error's message included: they keep the user's own text from
+  // reordering the rest. Screen readers are given the message itself.
+  function showError(caption, shown, message, copyText) {
     const box = byId("errorBox");
     if (box.open) box.close();
     byId("errorCaption").textContent = caption;
     byId("errorCaption").removeAttribute("lang");  // a title may be in any language
-    const text = byId("errorText");
-    text.textContent = "";
-    fill(text);
+    byId("errorText").textContent = shown;
+    byId("errorMessage").textContent = message;
     boxCopyText = copyText;
     focusBeforeBox = document.activeElement;
     box.showModal();
     byId("errorOk").focus();
   }
 
-  // An error's box: the user's own text is isolated, so that its direction
-  // controls cannot reorder the rest of the message.
-  function showError(caption, before, user, after, copyText) {
-    openBox(
-      caption,
-      (text) => {
-        text.append(before);
-        if (user.length > 0) {
-          const isolated = document.createElement("bdi");
-          isolated.textContent = user;
-          text.append(isolated);
-        }
-        text.append(after);
-      },
-      copyText
-    );
-  }
-
   function showFatal(caption, report, copyText) {
-    openBox(caption, (text) => text.append(report), copyText);
+    showError(caption, report, report, copyText);
     byId("errorCaption").lang = "en";
   }
 
