@@ -167,6 +167,7 @@ void TfGen::CreateControls(HDC dc) {
     return POINT{0, 0};
   };
 
+  korvalt::win32::TextInkMeter ink(dc);
   for (Control c : order) {
     const korvalt::ControlRow& row = layout[c];
     const POINT origin = originOf(row.parent);
@@ -178,7 +179,7 @@ void TfGen::CreateControls(HDC dc) {
     // where its font's ink needs more than its place.
     int width = row.rect.width, height = row.rect.height;
     if (korvalt::IsLabel(row.kind)) {
-      const SIZE needed = korvalt::win32::TextInkSize(dc, font, text);
+      const SIZE needed = ink.Size(font, text);
       if (korvalt::IsSizedToText(row.kind)) width = needed.cx;
       if (needed.cy > height) height = needed.cy;
     }
