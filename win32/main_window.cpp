@@ -168,6 +168,7 @@ void TfGen::CreateControls(HDC dc) {
   };
 
   korvalt::win32::TextInkMeter ink(dc);
+  korvalt::win32::EditInset editInset;
   for (Control c : order) {
     const korvalt::ControlRow& row = layout[c];
     const POINT origin = originOf(row.parent);
@@ -199,7 +200,7 @@ void TfGen::CreateControls(HDC dc) {
       // runs up to the sunken edge on the right, so a text too long for the
       // box shows the same characters in both. Set after the font, which
       // resets the margins.
-      korvalt::win32::SetTextMargins(control, Scaled(kEditTextMargin), 0);
+      korvalt::win32::SetTextMargins(control, Scaled(kEditTextMargin), 0, editInset);
       korvalt::win32::UsePasteRule(control);
     }
     controls_[static_cast<std::size_t>(c)] = control;
