@@ -19,7 +19,8 @@
 # korvalt.exe is (MinGW-w64, static, GUI subsystem).
 # All start on the same fresh Xvfb screen without a window manager,
 # interleaved, RUNS times each (default 15) after one unmeasured warm-up run
-# each, the order rotated by one from round to round. Wine runs in a prefix
+# each, in an order shuffled anew for each round (ORDER=rotated: rotated by
+# one from round to round). Wine runs in a prefix
 # of its own, made first and kept warm: its wineserver stays up for the
 # whole run (wineserver -p). Each run measures
 # the time from spawning the program (`wine prog.exe`, which runs it in the
@@ -114,13 +115,26 @@ run_one() {  # name
     *) measure "$1" --painted "$work/$1.picture" wine "${also[$1]}" ;;
   esac >>"$results/$1"
 }
-# Each round starts one program later in the list than the round before,
-# so that no program always follows the same one (a start runs a little
-# slower or faster after some programs than after others).
+# A start runs a little slower or faster after some programs than after
+# others, so no program may always follow the same one. Each round runs the
+# programs in an order of its own, shuffled by bash's generator from a fixed
+# seed (the same orders in every run of the same list): each program follows
+# each other one about equally often. ORDER=rotated instead starts each round
+# one program later in the list than the round before, as earlier runs did;
+# that keeps the list's cyclic order, so each program follows the same one in
+# all rounds but the rounds' first.
+RANDOM=1
 for round in $(seq "$runs"); do
-  for i in "${!names[@]}"; do
-    run_one "${names[$(((i + round) % ${#names[@]}))]}"
-  done
+  order=("${names[@]}")
+  if [ "${ORDER:-shuffled}" = rotated ]; then
+    for i in "${!names[@]}"; do order[i]=${names[$(((i + round) % ${#names[@]}))]}; done
+  else
+    for ((i = ${#order[@]} - 1; i > 0; i--)); do
+      j=$((RANDOM % (i + 1)))
+      t=${order[i]} order[i]=${order[j]} order[j]=$t
+    done
+  fi
+  for n in "${order[@]}"; do run_one "$n"; done
 done
 measure korvalt.exe --idle "$idle_seconds" wine "$exe" >"$work/korvalt.idle"
 
