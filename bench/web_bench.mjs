@@ -9,7 +9,9 @@
 //    paint (the controls are in the page's markup, so that paint has them
 //    all), when the core is ready against that paint, and the first frame
 //    after it, with the focus on Calculate; the times from a trace of each
-//    load, frames drawn when ready (see frameArgs).
+//    load, frames drawn when ready (see frameArgs). KORVALT_PAGE_BEFORE may
+//    name another build of the page (an earlier commit's), loaded in the same
+//    rounds, so that a change is measured against it under the same load.
 // 2. The page's size.
 // 3. Calculate: the same random cases in the native core and in the
 //    WebAssembly core under node (korvalt_command_replay), and the page's own
@@ -28,6 +30,7 @@ const require = createRequire(path.resolve("tests/web/package.json"));
 const { chromium } = require("playwright-core");
 
 const page = path.resolve(process.env.KORVALT_PAGE);
+const before = process.env.KORVALT_PAGE_BEFORE ? path.resolve(process.env.KORVALT_PAGE_BEFORE) : null;
 const native = process.env.KORVALT_NATIVE_REPLAY;
 const wasm = process.env.KORVALT_WASM_REPLAY;
 const runs = Number(process.env.RUNS || 15);
@@ -128,10 +131,12 @@ try {
   await startup(browser, page, "html[data-ready=true]");  // warm-up, not counted
   await startup(browser, plain);
   await startup(browser, controls);
-  const k = [], p = [], c = [];
+  if (before) await startup(browser, before, "html[data-ready=true]");
+  const k = [], p = [], c = [], b = [];
   for (let i = 0; i < runs; ++i) {
     // Each round in its own order, so that no peer always comes first.
     const round = [[k, page, "html[data-ready=true]"], [p, plain], [c, controls]];
+    if (before) round.push([b, before, "html[data-ready=true]"]);
     for (let j = round.length - 1; j > 0; --j) {
       const r = Math.floor(Math.random() * (j + 1));
       [round[j], round[r]] = [round[r], round[j]];
@@ -161,6 +166,16 @@ try {
     `median of the ratios in each round ${median(k.map((x, i) => x.text / c[i].text)).toFixed(3)}`);
   console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))}, ` +
     `latest ${ms(Math.max(...k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
+  if (before) {
+    // The other build against the same peer and against this one, each in
+    // the medians and in each round's own ratio.
+    console.log(line("  KORVALT_PAGE_BEFORE", b));
+    console.log(`  its ratio to the controls without a script ${(median(paints(b)) / median(paints(c))).toFixed(3)} ` +
+      `(each round ${median(b.map((x, i) => x.paint / c[i].paint)).toFixed(3)}); ` +
+      `korvalt.html / it ${(median(paints(k)) / median(paints(b))).toFixed(3)} ` +
+      `(each round ${median(k.map((x, i) => x.paint / b[i].paint)).toFixed(3)}); its first text frame ${ms(median(texts(b)))}, ` +
+      `core ready less paint ${ms(median(b.map((x) => x.readyMark - x.paint)))}`);
+  }
   console.log(`  korvalt.html ready, next frame        ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
 
   const size = fs.statSync(page).size;
