@@ -9,18 +9,28 @@
 #include <typeinfo>
 
 #include "core/errors.hpp"
+#include "core/type_name.hpp"
 #include "core/utf8.hpp"
 
 namespace korvalt {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The web page names the types it can throw (the program's errors, the
+// standard library's exceptions, the layout check's char const*) without the
+// full demangler, which is about 56 KB of the page's 136 KB of WebAssembly:
+// less for the page to read and compile before its first paint. The names
+// are the full demangler's for every such type (tests/core/type_name_test).
+std::string Demangle(const char* mangled) { return PlainTypeName(mangled).value_or(mangled); }
+#else
 std::string Demangle(const char* mangled) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(
       abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
+#endif
 
 }  // namespace
 
