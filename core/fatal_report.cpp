@@ -3,7 +3,6 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -36,9 +35,18 @@ std::string Demangle(const char* mangled) {
 
 std::string FatalReportText(std::string_view className, std::string_view module,
                             std::optional<std::uint64_t> codeOffset, std::string_view message) {
-  char address[17];
-  std::snprintf(address, sizeof address, "%08llX",
-                static_cast<unsigned long long>(codeOffset.value_or(0)));
+  // The offset in upper-case hexadecimal, at least eight digits (written
+  // here rather than with snprintf, which would bring the C library's whole
+  // printf into the web page's core).
+  std::uint64_t offset = codeOffset.value_or(0);
+  char digits[16];
+  std::size_t count = 0;
+  do {
+    digits[count++] = "0123456789ABCDEF"[offset & 0xF];
+    offset >>= 4;
+  } while (offset != 0);
+  std::string address(count < 8 ? 8 - count : 0, '0');
+  while (count > 0) address += digits[--count];
   std::string text = "Exception ";
   text.append(className);
   text.append(" in module ");

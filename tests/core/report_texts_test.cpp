@@ -45,6 +45,11 @@ TEST(FatalReport, TextLayout) {
        "Exception std::bad_alloc in module korvalt at 00000000.\n"},
       {"std::bad_alloc", "korvalt.exe", 0xDEADBEEF, "",
        "Exception std::bad_alloc in module korvalt.exe at DEADBEEF.\n"},
+      // An offset beyond 32 bits takes as many digits as it needs.
+      {"EOverflow", "k", 0x1u, "", "Exception EOverflow in module k at 00000001.\n"},
+      {"EOverflow", "k", 0x123456789u, "", "Exception EOverflow in module k at 123456789.\n"},
+      {"EOverflow", "k", 0xFEDCBA9876543210u, "",
+       "Exception EOverflow in module k at FEDCBA9876543210.\n"},
       // The parts are data: "%" and "%s" in them stay as they are.
       {"E%s", "k%p.bin", 0u, "100% %s %n",
        "Exception E%s in module k%p.bin at 00000000.\n100% %s %n."},
