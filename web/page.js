@@ -628,12 +628,21 @@ function korvaltBytes(base64) {
 // layout; where that fails, the style's font is still there.
 (function useWindowFontNow() {
   try {
-    // The style's text as written (its rules' own text would be made anew).
+    // The style's text as written (its rules' own text would be made anew),
+    // its first rule read with plain string searches: a regular expression
+    // would first be compiled, which costs more (about 0.1 ms) than the rest.
     const style = document.querySelector("style").textContent;
-    const face = /^\s*@font-face\{font-family:"([^"]+)";src:url\(data:font\/ttf;base64,/.exec(style);
-    if (!face) return;
-    const start = face[0].length;
-    document.fonts.add(new FontFace(face[1], korvaltBytes(style.slice(start, style.indexOf(")", start)))));
+    const rule = '@font-face{font-family:"';
+    const source = '";src:url(data:font/ttf;base64,';
+    const at = style.indexOf(rule);
+    if (at < 0 || style.slice(0, at).trim() !== "") return;
+    const family = at + rule.length;
+    const familyEnd = style.indexOf('"', family);
+    if (familyEnd < 0 || !style.startsWith(source, familyEnd)) return;
+    const start = familyEnd + source.length;
+    const end = style.indexOf(")", start);
+    if (end < 0) return;
+    document.fonts.add(new FontFace(style.slice(family, familyEnd), korvaltBytes(style.slice(start, end))));
   } catch (e) {
     // The style's own font is loaded as before.
   }
