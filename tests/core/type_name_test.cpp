@@ -130,7 +130,9 @@ TEST(PlainTypeName, GivesNothingForOtherTypes) {
   for (const std::type_info* type : types) {
     const std::optional<std::string> name = PlainTypeName(type->name());
     // A type that the library happens to name plainly is named as in full.
-    if (name) EXPECT_EQ(*name, FullName(type->name())) << type->name();
+    if (name) {
+      EXPECT_EQ(*name, FullName(type->name())) << type->name();
+    }
   }
   EXPECT_EQ(PlainTypeName(typeid(std::vector<int>).name()), std::nullopt);
   EXPECT_EQ(PlainTypeName(typeid(void (*)(int)).name()), std::nullopt);
