@@ -92,7 +92,8 @@ std::string RandomText(Sequence& r, char separator) {
       t = Digits(r, 1 + r.Below(40));
       t += separator;
       t += Digits(r, r.Below(40));
-      t += "E" + std::to_string(r.Below(10001) - 5000);
+      t += 'E';
+      t += std::to_string(r.Below(10001) - 5000);
       return t;
     }
     default: {  // the common texts

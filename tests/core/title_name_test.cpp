@@ -18,7 +18,7 @@ struct TitleNameCase {
 TEST(TitleName, OfTheFirst255Characters) {
   // 46 characters after the last "/" within the first 255: the folders of
   // an ordinary path fill the rest.
-  const std::string folders = "/" + std::string(207, 'a') + "/" + std::string(46, 'b');
+  const std::string folders = std::string(1, '/').append(207, 'a').append(1, '/').append(46, 'b');
   const TitleNameCase cases[] = {
       {"/usr/bin/korvalt", "korvalt"},
       {"/x.y/my.calc", "my"},
