@@ -167,19 +167,20 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
 }
 
 // The common case for a nonzero head and exponent, out of line: the scan
-// then needs no register that it must save, and reaches this by a jump with
-// the head, the exponent and the sign in registers. A multiple of
-// 5^-exponent (0.25, 6.5) is a whole number times a power of two, found with
-// one multiplication, sooner than the product with the reciprocal, which
-// would give the same bits. It and ParseDecimalText start on a 64-byte
+// then needs fewer registers, and reaches this by a jump with the head, the
+// exponent and the sign in registers. A multiple of 5^-exponent (0.25, 6.5)
+// is a whole number times a power of two, found with one multiplication,
+// sooner than the product with the reciprocal, which would give the same
+// bits; the quotients by the reciprocal are laid out in the straight line,
+// as they are the longer way. It and ParseDecimalText start on a 64-byte
 // boundary, so that their few nanoseconds do not move with the size of the
 // code placed before them.
 [[gnu::noinline, gnu::aligned(64)]] Extended ScaledShortText(bool negative, std::uint64_t head,
                                                              std::int64_t exponent) noexcept {
   RoundedValue r;
-  if (exponent > 0) {
+  if (exponent > 0) [[unlikely]] {
     r = RoundedProduct(head, kPowersOfFive[static_cast<std::size_t>(exponent)]);
-  } else if (!ExactQuotientByPowerOfFive(head, static_cast<int>(-exponent), &r)) {
+  } else if (!ExactQuotientByPowerOfFive(head, static_cast<int>(-exponent), &r)) [[likely]] {
     r = RoundedQuotientByPowerOfFive(head, static_cast<int>(-exponent));
   }
   return Extended(
