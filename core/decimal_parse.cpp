@@ -284,17 +284,22 @@ bool ConvertDigitByDigit(const ScannedText& t, Head head, ExtendedBits* result) 
 // Every accepted text that is not short: more than 19 digits or a combined
 // exponent beyond +-27. Kept out of line, so that the short texts pay for
 // none of it: it scans the text again for the places of its digits, which
-// the short texts' path then need not keep.
-[[gnu::noinline]] Extended ParseLongText(const unsigned char* begin, const unsigned char* end) {
+// the short texts' path then need not keep. The first scan's combined
+// exponent comes along, so that a text whose exponent is sure to be
+// rejected is not read again.
+[[gnu::noinline]] Extended ParseLongText(const unsigned char* begin, const unsigned char* end,
+                                         std::int64_t exponent) {
+  // Texts that are sure to be rejected, found before the per-digit work that
+  // would only find it out: a combined exponent so low that the scaling
+  // factor overflows after the first step, and digits that as one whole
+  // number are at least 10^4933, above the largest extended value (the
+  // accumulator overflows whatever its roundings).
+  if (exponent <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) {
+    RaiseConvertError(begin, end);
+  }
   ScannedText t;
   if (!ScanText(begin, end, numberSettings.decimalSeparator, &t)) RaiseConvertError(begin, end);
-  // Texts that are sure to be rejected, found before the per-digit work that
-  // would only find it out: digits that as one whole number are at least
-  // 10^4933, above the largest extended value (the accumulator overflows
-  // whatever its roundings), and a combined exponent so low that the scaling
-  // factor overflows after the first step.
-  if ((t.digits > kMostAccumulatedDigits && SignificantDigits(t) > kMostAccumulatedDigits) ||
-      t.exponent <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) {
+  if (t.digits > kMostAccumulatedDigits && SignificantDigits(t) > kMostAccumulatedDigits) {
     RaiseConvertError(begin, end);
   }
   const Head head = SumHead(t);
@@ -320,7 +325,7 @@ std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks
   // The typed numbers are nearly always short: at most 19 digits, whose sum
   // is then exact, and a combined exponent within +-27.
   if (t.digits > kExactSumDigits || !IsCommonExponent(t.exponent)) [[unlikely]] {
-    return ParseLongText(begin, end);
+    return ParseLongText(begin, end, t.exponent);
   }
   if (t.sum == 0) return Extended(ExtendedBits::Make(t.negative, 0, 0));
   if (t.exponent == 0) return FromUnsigned(t.sum, t.negative);  // exact, only normalised
