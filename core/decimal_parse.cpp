@@ -28,14 +28,15 @@ constexpr std::uint64_t kFactorOverflowPower = 8192;
 constexpr std::size_t kMostAccumulatedDigits = 4933;
 
 // What the scan learns about an accepted text: where its integer and
-// fraction digits are, the sign, the combined exponent, and the digits as one
-// whole number modulo 2^64, which is their exact value when there are at most
-// 19 of them. The fraction digits follow the integer digits and the
-// separator; without a separator there are none.
+// fraction digits are and how many they are, the sign, the combined
+// exponent, and the digits as one whole number modulo 2^64, which is their
+// exact value when there are at most 19 of them. The fraction digits follow
+// the integer digits and the separator; without a separator there are none.
 struct ScannedText {
   const unsigned char* intBegin;  // integer digits
   const unsigned char* intEnd;
   const unsigned char* fracEnd;  // the end of the fraction digits, or intEnd
+  std::size_t digits;            // integer and fraction digits together
   std::uint64_t sum;             // the digits' whole number, modulo 2^64
   std::int64_t exponent;         // combined exponent e
   bool negative;
@@ -46,23 +47,20 @@ struct ScannedText {
   std::size_t FracDigits() const noexcept {
     return static_cast<std::size_t>(fracEnd - FracBegin());
   }
-  std::size_t Digits() const noexcept {
-    return static_cast<std::size_t>(intEnd - intBegin) + FracDigits();
-  }
 };
 
 // The most digits whose whole number is surely below 2^64: 10^19 < 2^64.
 constexpr std::size_t kExactSumDigits = 19;
 
 // The accepted form, left to right without backtracking, in one pass over
-// the text: [spaces] [sign] digits [separator digits] [E [sign] digits]
-// [spaces]. Pure integer work: no floating-point operation happens here.
-// Inlined into ParseDecimalText, so that a typed number costs one loop over
-// its characters and the choice of its conversion.
-KORVALT_ALWAYS_INLINE bool ScanText(std::string_view text, char separator,
-                                    ScannedText* out) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = s + text.size();
+// the text [s, end): [spaces] [sign] digits [separator digits] [E [sign]
+// digits] [spaces]. Pure integer work: no floating-point operation happens
+// here. Inlined into ParseDecimalText, so that a typed number costs one loop
+// over its characters and the choice of its conversion; of what it finds,
+// the short texts need only the sum, the count of digits, the exponent and
+// the sign, and keep nothing else in registers.
+KORVALT_ALWAYS_INLINE bool ScanText(const unsigned char* s, const unsigned char* const end,
+                                    char separator, ScannedText* out) noexcept {
   while (s != end && *s == ' ') ++s;
   if (s == end) return false;
 
@@ -93,6 +91,7 @@ KORVALT_ALWAYS_INLINE bool ScanText(std::string_view text, char separator,
   out->fracEnd = s;
   out->sum = sum;
   if (s == bodyBegin) return false;  // neither a digit nor the separator
+  out->digits = static_cast<std::size_t>(out->intEnd - bodyBegin) - static_cast<std::size_t>(e);
 
   if (s != end && (*s == 'E' || *s == 'e')) {
     ++s;
@@ -167,36 +166,25 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
   return ExtendedBits::Make(negative, r.significand, r.exponent);
 }
 
-// The quotient of a head that is no multiple of 5^places, by division.
-[[gnu::noinline]] Extended DividedCommonCase(bool negative, std::uint64_t head,
-                                             int places) noexcept {
-  const RoundedValue r = RoundedDivisionByPowerOfFive(head, places);
-  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent - places));
-}
-
-// The product of a head and 10^exponent for a positive exponent.
-[[gnu::noinline]] Extended MultipliedCommonCase(bool negative, std::uint64_t head,
-                                                int exponent) noexcept {
-  const RoundedValue r = RoundedProduct(head, kPowersOfFive[static_cast<std::size_t>(exponent)]);
-  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent + exponent));
-}
-
-// The same for a nonzero head and exponent, out of line: the short texts'
-// scan then needs no register that it must save, and reaches this by a
-// jump. A multiple of 5^-exponent (0.25, 6.5) is a whole number times a
-// power of two, found here with one multiplication and no register to save
-// either; the division and the product reach their own functions by a jump
-// and save what they need. It and ParseDecimalText start on a 64-byte
+// The common case for a nonzero head and exponent, out of line: the scan
+// then needs fewer registers, and reaches this by a jump with the head, the
+// exponent and the sign in registers. A multiple of 5^-exponent (0.25, 6.5)
+// is a whole number times a power of two, found with one multiplication,
+// sooner than the product with the reciprocal, which would give the same
+// bits; the quotients by the reciprocal are laid out in the straight line,
+// as they are the longer way. It and ParseDecimalText start on a 64-byte
 // boundary, so that their few nanoseconds do not move with the size of the
 // code placed before them.
-[[gnu::noinline, gnu::aligned(64)]] Extended ScaledCommonCase(bool negative, std::uint64_t head,
-                                                              int exponent) noexcept {
-  if (exponent > 0) return MultipliedCommonCase(negative, head, exponent);
+[[gnu::noinline, gnu::aligned(64)]] Extended ScaledShortText(bool negative, std::uint64_t head,
+                                                             std::int64_t exponent) noexcept {
   RoundedValue r;
-  if (!ExactQuotientByPowerOfFive(head, -exponent, &r)) {
-    return DividedCommonCase(negative, head, -exponent);
+  if (exponent > 0) [[unlikely]] {
+    r = RoundedProduct(head, kPowersOfFive[static_cast<std::size_t>(exponent)]);
+  } else if (!ExactQuotientByPowerOfFive(head, static_cast<int>(-exponent), &r)) [[likely]] {
+    r = RoundedQuotientByPowerOfFive(head, static_cast<int>(-exponent));
   }
-  return Extended(ExtendedBits::Make(negative, r.significand, r.exponent + exponent));
+  return Extended(
+      ExtendedBits::Make(negative, r.significand, r.exponent + static_cast<int>(exponent)));
 }
 
 constexpr bool IsCommonExponent(std::int64_t e) noexcept {
@@ -286,37 +274,40 @@ bool ConvertDigitByDigit(const ScannedText& t, Head head, ExtendedBits* result) 
   return !factorOverflow && (a.conditions & (kOverflowCondition | kInvalidCondition)) == 0;
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void RaiseConvertError(std::string_view text) {
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseConvertError(const unsigned char* begin,
+                                                              const unsigned char* end) {
+  const std::string_view text(reinterpret_cast<const char*>(begin),
+                              static_cast<std::size_t>(end - begin));
   throw EConvertError(FormatMessageText(LoadResourceString(kSConvertErrorTemplate), text));
 }
 
 // Every accepted text that is not short: more than 19 digits or a combined
 // exponent beyond +-27. Kept out of line, so that the short texts pay for
-// none of it. It takes what the scan found in registers, so that the short
-// texts' path saves none of its own and reaches it by a jump: the digits'
-// places and the combined exponent; the sign is the character before the
-// digits.
-[[gnu::noinline]] Extended ParseLongText(std::string_view text, const unsigned char* intBegin,
-                                         const unsigned char* intEnd, const unsigned char* fracEnd,
+// none of it: it scans the text again for the places of its digits, which
+// the short texts' path then need not keep. The first scan's combined
+// exponent comes along, so that a text whose exponent is sure to be
+// rejected is not read again.
+[[gnu::noinline]] Extended ParseLongText(const unsigned char* begin, const unsigned char* end,
                                          std::int64_t exponent) {
-  const auto* const textBegin = reinterpret_cast<const unsigned char*>(text.data());
-  const ScannedText t{intBegin, intEnd,   fracEnd,
-                      0,        exponent, intBegin != textBegin && intBegin[-1] == '-'};
   // Texts that are sure to be rejected, found before the per-digit work that
-  // would only find it out: digits that as one whole number are at least
-  // 10^4933, above the largest extended value (the accumulator overflows
-  // whatever its roundings), and a combined exponent so low that the scaling
-  // factor overflows after the first step.
-  if ((t.Digits() > kMostAccumulatedDigits && SignificantDigits(t) > kMostAccumulatedDigits) ||
-      t.exponent <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) {
-    RaiseConvertError(text);
+  // would only find it out: a combined exponent so low that the scaling
+  // factor overflows after the first step, and digits that as one whole
+  // number are at least 10^4933, above the largest extended value (the
+  // accumulator overflows whatever its roundings).
+  if (exponent <= -(kLargestTablePower + static_cast<std::int64_t>(kFactorOverflowPower))) {
+    RaiseConvertError(begin, end);
+  }
+  ScannedText t;
+  if (!ScanText(begin, end, numberSettings.decimalSeparator, &t)) RaiseConvertError(begin, end);
+  if (t.digits > kMostAccumulatedDigits && SignificantDigits(t) > kMostAccumulatedDigits) {
+    RaiseConvertError(begin, end);
   }
   const Head head = SumHead(t);
-  if (head.digits == t.Digits() && IsCommonExponent(t.exponent)) {
+  if (head.digits == t.digits && IsCommonExponent(t.exponent)) {
     return Extended(CommonCaseBits(t.negative, head.value, static_cast<int>(t.exponent)));
   }
   ExtendedBits bits;
-  if (!ConvertDigitByDigit(t, head, &bits)) RaiseConvertError(text);
+  if (!ConvertDigitByDigit(t, head, &bits)) RaiseConvertError(begin, end);
   return Extended(bits);
 }
 
@@ -325,18 +316,20 @@ bool ConvertDigitByDigit(const ScannedText& t, Head head, ExtendedBits* result) 
 std::string TrimBlanks(std::string_view text) { return std::string(TrimmedBlanks(text)); }
 
 [[gnu::aligned(64)]] Extended ParseDecimalText(std::string_view text) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
   ScannedText t;
-  if (!ScanText(text, numberSettings.decimalSeparator, &t)) [[unlikely]] {
-    RaiseConvertError(text);
+  if (!ScanText(begin, end, numberSettings.decimalSeparator, &t)) [[unlikely]] {
+    RaiseConvertError(begin, end);
   }
   // The typed numbers are nearly always short: at most 19 digits, whose sum
   // is then exact, and a combined exponent within +-27.
-  if (t.Digits() <= kExactSumDigits && IsCommonExponent(t.exponent)) [[likely]] {
-    if (t.sum == 0) return Extended(ExtendedBits::Make(t.negative, 0, 0));
-    if (t.exponent == 0) return FromUnsigned(t.sum, t.negative);  // exact, only normalised
-    return ScaledCommonCase(t.negative, t.sum, static_cast<int>(t.exponent));
+  if (t.digits > kExactSumDigits || !IsCommonExponent(t.exponent)) [[unlikely]] {
+    return ParseLongText(begin, end, t.exponent);
   }
-  return ParseLongText(text, t.intBegin, t.intEnd, t.fracEnd, t.exponent);
+  if (t.sum == 0) return Extended(ExtendedBits::Make(t.negative, 0, 0));
+  if (t.exponent == 0) return FromUnsigned(t.sum, t.negative);  // exact, only normalised
+  return ScaledShortText(t.negative, t.sum, t.exponent);
 }
 
 }  // namespace korvalt

@@ -48,76 +48,61 @@ KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedProduct(std::uint64_t a,
   return RoundToSignificand(Multiply64(a, b));
 }
 
-// The exact quotient and remainder of (u1 * 2^64 + u0) / d for a normalised d
-// (bit 63 set) and u1 < d, by one multiplication with the divisor's
-// reciprocal and at most two corrections (Moller and Granlund, algorithm 4).
-// The same result as the divq instruction, at a fraction of its latency.
-KORVALT_ALWAYS_INLINE constexpr QuotientAndRemainder DivideByNormalised(
-    std::uint64_t u1, std::uint64_t u0, std::uint64_t d, std::uint64_t reciprocal) noexcept {
-  const U128 product = Multiply64(reciprocal, u1);
-  const std::uint64_t q0 = product.lo + u0;
-  std::uint64_t q1 = product.hi + u1 + (q0 < u0 ? 1 : 0) + 1;
-  std::uint64_t r = u0 - q1 * d;
-  if (r > q0) {
-    --q1;
-    r += d;
-  }
-  if (r >= d) {  // rare
-    ++q1;
-    r -= d;
-  }
-  return {q1, r};
-}
-
-// n / 5^k for n > 0 and k <= 27 when n is a multiple of 5^k (as 0.25 =
+// n / 5^k for n > 0 and 1 <= k <= 27 when n is a multiple of 5^k (as 0.25 =
 // 25 / 10^2 and 6.5 = 65 / 10 are): the quotient is a whole number below
 // 2^64, exact, and the correctly rounded quotient is that number. Found with
-// one multiplication, without the division's longer chain; false for an n
-// that is no multiple of 5^k.
+// one multiplication, sooner than RoundedQuotientByPowerOfFive finds the
+// same; false for an n that is no multiple of 5^k.
 KORVALT_ALWAYS_INLINE constexpr bool ExactQuotientByPowerOfFive(std::uint64_t n, int k,
                                                                 RoundedValue* r) noexcept {
-  const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
-  const std::uint64_t q = n * divisor.inverse;
-  if (q > divisor.largestQuotient) return false;
+  const auto i = static_cast<std::size_t>(k);
+  const std::uint64_t q = n * kPowerOfFiveDivisors.inverse[i];
+  if (q > kPowerOfFiveDivisors.largestQuotient[i]) return false;
   const int z = std::countl_zero(q);
   *r = {q << z, -z};
   return true;
 }
 
-// n / 5^k for n > 0 and k <= 27, rounded, by division.
-KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedDivisionByPowerOfFive(std::uint64_t n,
-                                                                          int k) noexcept {
-  const PowerOfFiveDivisor& divisor = kPowerOfFiveDivisors[static_cast<std::size_t>(k)];
-  const std::uint64_t d = divisor.normalised;  // 5^k * 2^shift
-  const int nz = std::countl_zero(n);
-  // n * 2^s / d lies in [2^63, 2^64) for s = 63 + nz (+1 when the normalised
-  // n is below d); the quotient by 5^k is the same, scaled by 2^shift.
-  int s = 63 + nz;
-  if ((n << nz) < d) ++s;
-  // The dividend n * 2^s, as two 64-bit halves; its high half is below d.
-  // s is 63 only for an n with its top bit set that is not below d; else the
-  // whole of n lands in the high half.
-  const std::uint64_t high = s >= 64 ? n << (s - 64) : n >> 1;
-  const std::uint64_t low = s >= 64 ? 0 : n << 63;
-  const QuotientAndRemainder qr = DivideByNormalised(high, low, d, divisor.reciprocal);
-  RoundedValue r;
-  r.exponent = divisor.shift - s;
-  r.significand = qr.quotient;
-  // The remainder against half the divisor: rem <=> d - rem is 2 rem <=> d,
-  // without the doubling that could overflow.
-  if (RoundsUpToEven(r.significand, qr.remainder <=> d - qr.remainder)) {
-    AddUnitInLastPlace(r.significand, r.exponent);
-  }
-  return r;
-}
-
-// n / 5^k for n > 0 and k <= 27, rounded: exact for a multiple of 5^k, else
-// by division.
+// n / 5^k for n > 0 and 1 <= k <= 27, rounded, as one product with the
+// reciprocal R = ceil(2^m / 5^k) of kPowerOfFiveDivisors: R * 5^k =
+// 2^m + c with 0 < c < 2^62, and 2^127 < R < 2^128.
+//
+// Why it is exact. Let N = n * 2^z have its top bit set and X = N * 2^m / 5^k
+// be the exact scaled quotient, 2^190 <= X < 2^192. The product is
+// P = N * R = X + N * c / 5^k. Let t = 127 or 128, whichever puts
+// q = floor(X / 2^t) in [2^63, 2^64): the significand. The fraction cut off,
+// f = X / 2^t - q, is j / 5^k for the whole number j = N * 2^(m-t) mod 5^k
+// (m > t), and the product adds e = N * c / (5^k * 2^t) to it, with
+// 0 < e < 2^64 * 2^62 / (5^k * 2^127) = 1 / (2 * 5^k).
+// - For a multiple of 5^k, f = 0 and f + e < 1/2: P / 2^t has the same
+//   whole part q, which is the exact quotient, and rounds down to it.
+// - Otherwise 1 / 5^k <= f <= 1 - 1 / 5^k and, 5^k being odd,
+//   |f - 1/2| = |2j - 5^k| / (2 * 5^k) >= 1 / (2 * 5^k) > e: f + e stays
+//   below 1, so P / 2^t has the whole part q too, and it is above one half
+//   exactly when f is. No quotient is a tie, so the first bit cut off
+//   decides the rounding.
+// X >= 2^191, so t = 128, exactly when N >= 5^k * 2^(191 - m), the
+// normalised divisor of the table: found before the product is.
+// P / 2^64 = N * R.hi + (N * R.lo) / 2^64 takes two 64-bit products; the
+// lowest 64 bits of P are not needed and are left out.
 KORVALT_ALWAYS_INLINE constexpr RoundedValue RoundedQuotientByPowerOfFive(std::uint64_t n,
                                                                           int k) noexcept {
-  RoundedValue r;
-  if (ExactQuotientByPowerOfFive(n, k, &r)) return r;
-  return RoundedDivisionByPowerOfFive(n, k);
+  const auto i = static_cast<std::size_t>(k);
+  const int z = std::countl_zero(n);
+  const std::uint64_t normalised = n << z;
+  const U128 high = Multiply64(normalised, kPowerOfFiveDivisors.reciprocalHigh[i]);
+  const std::uint64_t low = Multiply64(normalised, kPowerOfFiveDivisors.reciprocalLow[i]).hi;
+  const std::uint64_t middle = high.lo + low;                  // bits 64 to 127 of P
+  const std::uint64_t top = high.hi + (middle < low ? 1 : 0);  // bits 128 to 191
+  // t = 127: the significand takes one bit more from the middle.
+  const bool shortOfTop = normalised < kPowerOfFiveDivisors.normalised[i];
+  RoundedValue v;
+  v.significand = shortOfTop ? top << 1 | middle >> 63 : top;
+  v.exponent = (shortOfTop ? 127 : 128) - kPowerOfFiveDivisors.reciprocalScale[i] - z;
+  if ((shortOfTop ? middle << 1 : middle) >> 63 != 0) {
+    AddUnitInLastPlace(v.significand, v.exponent);
+  }
+  return v;
 }
 
 // m * 10^e for a nonzero integer m and |e| <= 27, rounded once: the same

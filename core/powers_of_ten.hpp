@@ -2,6 +2,8 @@
 #pragma once
 // Every power of ten and five the number conversions use, in one place.
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/extended.hpp"
@@ -140,46 +142,84 @@ constexpr std::uint64_t DivideByPowerOfTen(std::uint64_t x, std::size_t j) noexc
   return Multiply64(x, r.multiplier).hi >> (r.shift - 64);
 }
 
-// Reciprocals for dividing by 5^k without a divide instruction (the 2-by-1
-// division of Moller and Granlund, "Improved division by invariant
-// integers", 2011). For the divisor normalised to d = 5^k * 2^z with its top
-// bit set, the reciprocal is v = floor((2^128 - 1) / d) - 2^64, which fits 64
-// bits because d >= 2^63.
+// What dividing by 5^k, 1 <= k <= 27, needs, without a divide instruction.
 //
-// For the exact quotients, the test of divisibility by an odd divisor of
-// Granlund and Montgomery (1994, section 9): with i the inverse of 5^k
-// modulo 2^64, n is a multiple of 5^k exactly when n * i mod 2^64 is at most
+// The rounded quotients: one 64 x 128-bit product with a reciprocal. For
+// d = 5^k, l its bit length and m = 127 + l, the reciprocal is
+// R = ceil(2^m / d), which lies in (2^127, 2^128), and R * d = 2^m + c with
+// 0 < c < d. RoundedQuotientByPowerOfFive (core/extended_rounding.hpp) says
+// why the product with R gives the correctly rounded quotient; what it needs
+// of the table is c < 2^62, checked below for every entry.
+//
+// The exact quotients: the test of divisibility by an odd divisor of
+// Granlund and Montgomery ("Division by invariant integers using
+// multiplication", 1994, section 9): with i the inverse of 5^k modulo 2^64,
+// n is a multiple of 5^k exactly when n * i mod 2^64 is at most
 // floor((2^64 - 1) / 5^k), and then n * i mod 2^64 is the quotient.
-struct PowerOfFiveDivisor {
-  std::uint64_t normalised;       // 5^k shifted left until bit 63 is set
-  int shift;                      // by how much
-  std::uint64_t reciprocal;       // v above
-  std::uint64_t inverse;          // i: 5^k * i = 1 modulo 2^64
-  std::uint64_t largestQuotient;  // floor((2^64 - 1) / 5^k)
+//
+// Each column is an array of its own, so that an entry is found from k
+// without a multiplication. Entry 0 is unused.
+struct PowerOfFiveDivisorTable {
+  using Column = std::array<std::uint64_t, kLargestExactPowerOfTen + 1>;
+  Column reciprocalHigh;  // R = reciprocalHigh * 2^64 + reciprocalLow
+  Column reciprocalLow;
+  std::array<int, kLargestExactPowerOfTen + 1> reciprocalScale;  // m
+  Column normalised;       // d * 2^(64 - l): d with its top bit at bit 63
+  Column inverse;          // i: d * i = 1 modulo 2^64
+  Column largestQuotient;  // floor((2^64 - 1) / d)
 };
 
-inline constexpr auto kPowerOfFiveDivisors = [] {
-  std::array<PowerOfFiveDivisor, kLargestExactPowerOfTen + 1> t{};
-  for (std::size_t k = 0; k < t.size(); ++k) {
-    std::uint64_t d = kPowersOfFive[k];
-    int z = 0;
-    while ((d >> 63) == 0) {
-      d <<= 1;
-      ++z;
+namespace detail {
+
+struct PowerOfFiveReciprocal {
+  U128 reciprocal;
+  int scale;
+  std::uint64_t excess;  // c
+};
+
+// R, m and c for d = 5^k, k >= 1, by long division of 2^m, one bit at a time.
+constexpr PowerOfFiveReciprocal PowerOfFiveReciprocalOf(std::size_t k) noexcept {
+  const std::uint64_t d = kPowersOfFive[k];
+  const int m = 127 + static_cast<int>(std::bit_width(d));
+  U128 q;
+  std::uint64_t r = 0;  // below d < 2^63, so 2 r + 1 fits
+  for (int bit = m; bit >= 0; --bit) {
+    r = 2 * r + (bit == m ? 1 : 0);
+    q = ShiftLeft(q, 1);
+    if (r >= d) {
+      r -= d;
+      q.lo |= 1;
     }
-    // floor((2^128 - 1) / d) - 2^64 = floor(((2^64 - 1 - d) * 2^64 + 2^64 - 1) / d).
-    // Newton's iteration x * (2 - 5^k * x) doubles the correct low bits of
-    // the inverse; x = 5^k is right in 3 of them (an odd square is 1 mod 8).
-    const std::uint64_t five = kPowersOfFive[k];
-    std::uint64_t inverse = five;
-    for (int step = 0; step < 5; ++step) inverse *= 2 - five * inverse;
-    t[k] = {d, z, portable::Divide(~d, UINT64_MAX, d).quotient, inverse, UINT64_MAX / five};
+  }
+  if (++q.lo == 0) ++q.hi;  // rounded up: d > 1 is odd, so r != 0
+  return {q, m, d - r};
+}
+
+}  // namespace detail
+
+inline constexpr auto kPowerOfFiveDivisors = [] {
+  PowerOfFiveDivisorTable t{};
+  for (std::size_t k = 1; k <= kLargestExactPowerOfTen; ++k) {
+    const std::uint64_t d = kPowersOfFive[k];
+    const detail::PowerOfFiveReciprocal r = detail::PowerOfFiveReciprocalOf(k);
+    t.reciprocalHigh[k] = r.reciprocal.hi;
+    t.reciprocalLow[k] = r.reciprocal.lo;
+    t.reciprocalScale[k] = r.scale;
+    t.normalised[k] = d << (64 - std::bit_width(d));
+    // Newton's iteration x * (2 - d * x) doubles the correct low bits of
+    // the inverse; x = d is right in 3 of them (an odd square is 1 mod 8).
+    std::uint64_t inverse = d;
+    for (int step = 0; step < 5; ++step) inverse *= 2 - d * inverse;
+    t.inverse[k] = inverse;
+    t.largestQuotient[k] = UINT64_MAX / d;
   }
   return t;
 }();
 static_assert([] {
-  for (std::size_t k = 0; k < kPowerOfFiveDivisors.size(); ++k) {
-    if (kPowerOfFiveDivisors[k].inverse * kPowersOfFive[k] != 1) return false;
+  for (std::size_t k = 1; k <= kLargestExactPowerOfTen; ++k) {
+    const detail::PowerOfFiveReciprocal r = detail::PowerOfFiveReciprocalOf(k);
+    if (r.reciprocal.hi >> 63 != 1 || r.excess >= std::uint64_t{1} << 62) return false;
+    if (kPowerOfFiveDivisors.inverse[k] * kPowersOfFive[k] != 1) return false;
   }
   return true;
 }());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <vector>
 
@@ -65,6 +66,58 @@ TEST(RoundedQuotient, MatchesExactDivision) {
       ASSERT_EQ(got.significand, want.significand) << n << " / 5^" << k;
       ASSERT_EQ(got.exponent, want.exponent) << n << " / 5^" << k;
     }
+  }
+}
+
+// The quotients whose cut-off fraction is nearest one half, 1 / 5^k or
+// 1 - 1 / 5^k: where the product with the rounded-up reciprocal is closest
+// to rounding the wrong way or to a wrong whole part. n * 2^s mod 5^k is
+// set to (5^k - 1) / 2, (5^k + 1) / 2, 1 or 5^k - 1 for the shifts s that
+// RoundedQuotientByPowerOfFive can use, and n runs over several bit
+// lengths (up to 2^64 - 1) in steps of 5^k.
+TEST(RoundedQuotient, NearestToHalfAndToWholeNumbers) {
+  std::mt19937_64 rng(20270103);
+  for (int k = 1; k <= kLargestExactPowerOfTen; ++k) {
+    const std::uint64_t d = kPowersOfFive[static_cast<std::size_t>(k)];
+    const auto mulMod = [d](std::uint64_t a, std::uint64_t b) {
+      return static_cast<std::uint64_t>(static_cast<unsigned __int128>(a) * b % d);
+    };
+    const std::uint64_t halfOfTwo = (d + 1) / 2;  // the inverse of 2 modulo d
+    int nearHalf = 0;
+    const int divisorBits = static_cast<int>(std::bit_width(d));
+    for (int bits = 64; bits >= divisorBits + 1; bits -= 3) {
+      const std::uint64_t lowest = std::uint64_t{1} << (bits - 1);
+      const std::uint64_t span = bits == 64 ? ~lowest : lowest - 1;  // [lowest, lowest + span]
+      // The quotient's shift s is 63 + (64 - bits) plus 0 or 1, less the
+      // shift of 5^k's own normalisation; the residue of n * 2^s is what
+      // matters, so n = c * 2^-s mod d.
+      const int divisorShift = 64 - divisorBits;
+      for (int extra = 0; extra <= 1; ++extra) {
+        const int s = 63 + (64 - bits) + extra - divisorShift;
+        std::uint64_t inverseOfPower = 1;
+        for (int i = 0; i < s; ++i) inverseOfPower = mulMod(inverseOfPower, halfOfTwo);
+        for (const std::uint64_t c : {(d - 1) / 2, (d + 1) / 2, std::uint64_t{1}, d - 1}) {
+          const std::uint64_t n0 = mulMod(c, inverseOfPower);
+          // The first n = n0 + j d at or above `lowest`, then random steps.
+          const std::uint64_t first = lowest + (n0 + d - lowest % d) % d;
+          for (int i = 0; i < 20; ++i) {
+            const std::uint64_t steps = (span - (first - lowest)) / d;
+            const std::uint64_t n = first + (i == 0 ? 0 : rng() % (steps + 1)) * d;
+            if (n < lowest || n - lowest > span) continue;
+            const RoundedValue got = RoundedQuotientByPowerOfFive(n, k);
+            const RoundedValue want = ReferenceQuotient(n, k);
+            ASSERT_EQ(got.significand, want.significand) << n << " / 5^" << k;
+            ASSERT_EQ(got.exponent, want.exponent) << n << " / 5^" << k;
+            // A case as near one half as 5^k allows (the exact quotient
+            // fixes the shift that was used).
+            const unsigned __int128 wide = static_cast<unsigned __int128>(n) << (-want.exponent);
+            const std::uint64_t rem = static_cast<std::uint64_t>(wide % d);
+            if (rem == (d - 1) / 2 || rem == (d + 1) / 2) ++nearHalf;
+          }
+        }
+      }
+    }
+    EXPECT_GT(nearHalf, 20) << "5^" << k;
   }
 }
 
