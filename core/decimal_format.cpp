@@ -150,13 +150,13 @@ struct WholeDigits {
 // with its top bit set, the product has 127 or 128 bits, so where the 64
 // bits kept start is its top bit, with no count of leading zeros.
 KORVALT_ALWAYS_INLINE RoundedValue ProductByPowerOfTen(std::uint64_t significand, int s) noexcept {
-  const PowerOfFiveDivisor& five = kPowerOfFiveDivisors[static_cast<std::size_t>(s)];
-  const U128 product = Multiply64(significand, five.normalised);
+  const auto k = static_cast<std::size_t>(s);
+  const U128 product = Multiply64(significand, kPowerOfFiveDivisors.normalised[k]);
   const bool full = (product.hi >> 63) != 0;
   RoundedValue r;
   r.significand = full ? product.hi : product.hi << 1 | product.lo >> 63;
   const std::uint64_t cut = full ? product.lo : product.lo << 1;
-  r.exponent = (full ? 64 : 63) - five.shift + s;
+  r.exponent = (full ? 64 : 63) - kPowerOfFiveDivisors.normalisingShift[k] + s;
   if (RoundsUpToEven(r.significand, cut)) AddUnitInLastPlace(r.significand, r.exponent);
   return r;
 }

@@ -161,12 +161,14 @@ constexpr std::uint64_t DivideByPowerOfTen(std::uint64_t x, std::size_t j) noexc
 // without a multiplication. Entry 0 is unused.
 struct PowerOfFiveDivisorTable {
   using Column = std::array<std::uint64_t, kLargestExactPowerOfTen + 1>;
+  using Shifts = std::array<int, kLargestExactPowerOfTen + 1>;
   Column reciprocalHigh;  // R = reciprocalHigh * 2^64 + reciprocalLow
   Column reciprocalLow;
-  std::array<int, kLargestExactPowerOfTen + 1> reciprocalScale;  // m
-  Column normalised;       // d * 2^(64 - l): d with its top bit at bit 63
-  Column inverse;          // i: d * i = 1 modulo 2^64
-  Column largestQuotient;  // floor((2^64 - 1) / d)
+  Shifts reciprocalScale;   // m
+  Column normalised;        // d * 2^(64 - l): d with its top bit at bit 63
+  Shifts normalisingShift;  // 64 - l
+  Column inverse;           // i: d * i = 1 modulo 2^64
+  Column largestQuotient;   // floor((2^64 - 1) / d)
 };
 
 namespace detail {
@@ -205,7 +207,8 @@ inline constexpr auto kPowerOfFiveDivisors = [] {
     t.reciprocalHigh[k] = r.reciprocal.hi;
     t.reciprocalLow[k] = r.reciprocal.lo;
     t.reciprocalScale[k] = r.scale;
-    t.normalised[k] = d << (64 - std::bit_width(d));
+    t.normalisingShift[k] = 64 - static_cast<int>(std::bit_width(d));
+    t.normalised[k] = d << t.normalisingShift[k];
     // Newton's iteration x * (2 - d * x) doubles the correct low bits of
     // the inverse; x = d is right in 3 of them (an odd square is 1 mod 8).
     std::uint64_t inverse = d;

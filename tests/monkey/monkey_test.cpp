@@ -431,7 +431,12 @@ void MonkeyTest::randomActionsAgreeWithTheCore() {
       korvalt::numberSettings.decimalSeparator);
   std::fflush(stdout);
   Random r(seed);
-  for (int i = 0; i < count; ++i) {
+  // Some seeds reach no result or no error within the first actions (every
+  // Calculate met a box left empty, say): such a run goes on, up to ten
+  // times as long, until both have been seen, so that the check below fails
+  // only for a monkey that cannot reach them at all.
+  const auto covered = [this] { return calculates_ > 0 && coreErrors_ > 0 && coreSuccesses_ > 0; };
+  for (int i = 0; i < count || (!covered() && i < 10 * count); ++i) {
     Act(r);
     if (QTest::currentTestFailed()) {
       std::printf("monkey: failed at action %d (%s) of seed %llu\n", i, lastAction_,
@@ -443,7 +448,7 @@ void MonkeyTest::randomActionsAgreeWithTheCore() {
       "monkey: %d actions, %d Calculate (%d results, %d non-positive, %d errors reported), %d "
       "Clear\n",
       actions_, calculates_, coreSuccesses_, nonPositive_, coreErrors_, clears_);
-  QVERIFY(calculates_ > 0 && coreErrors_ > 0 && coreSuccesses_ > 0);
+  QVERIFY(covered());
 }
 
 }  // namespace
