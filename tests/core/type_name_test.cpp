@@ -91,8 +91,10 @@ TEST(PlainTypeName, NamesTheTypesAnErrorCanHave) {
       &typeid(unsigned long),
       &typeid(long long),
       &typeid(unsigned long long),
+#ifdef __SIZEOF_INT128__  // not on 32-bit x86 and Arm
       &typeid(__int128),
       &typeid(unsigned __int128),
+#endif
       &typeid(float),
       &typeid(double),
       &typeid(long double),
