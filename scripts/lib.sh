@@ -58,7 +58,10 @@ xvfb_start() {
 xvfb_start_once() {
   local dir=$1 screen=$2 i
   : >"$dir/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/xvfb.display" 2>"$dir/xvfb.log" &
+  # Its standard output is not the caller's: a server that outlived the
+  # script would hold a pipe that the caller reads to its end.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/xvfb.display" >/dev/null \
+    2>"$dir/xvfb.log" &
   xvfb_pid=$!
   for ((i = 0; i < 200; i++)); do
     [ -s "$dir/xvfb.display" ] && break
@@ -92,10 +95,34 @@ xvfb_opens() {
 # xvfb_stop: ends the X server that xvfb_start started, if any.
 xvfb_stop() {
   if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    end_process "$xvfb_pid"
     xvfb_pid=
   fi
+}
+
+# end_process PID: ends the child process PID (SIGTERM) and waits for it; one
+# that is still there after 5 seconds is named on standard error and killed
+# (SIGKILL), so that the caller never waits for ever.
+end_process() {
+  local pid=$1 i
+  kill "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+  for ((i = 0; i < 100; i++)); do
+    process_gone "$pid" && break
+    sleep 0.05
+  done
+  if ! process_gone "$pid"; then
+    echo "$(basename "$0"): $(cat "/proc/$pid/comm" 2>/dev/null) ($pid) did not end on SIGTERM; killed" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# process_gone PID: the process PID has ended (a child that has ended stays
+# a zombie until it is waited for).
+process_gone() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
 }
 
 # wine_prefix_make DIRECTORY: makes a Wine prefix of its own,

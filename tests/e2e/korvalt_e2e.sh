@@ -172,7 +172,7 @@ paste_target=UTF8_STRING
 { printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
 start
 key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
-xclip -selection clipboard -t UTF8_STRING -i "$work/long-paste"
+clipboard_put -t UTF8_STRING "$work/long-paste"
 sleep 0.2
 key ctrl+v Return
 wait_for 10 "the box after a long UTF8_STRING paste" active_is "$title"
