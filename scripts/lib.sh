@@ -132,17 +132,27 @@ process_gone() {
 # programs run after it. Wine's fonts (MS Sans Serif, Tahoma) go to
 # C:\Windows\Fonts, where a Windows system has them: Debian's fonts-wine
 # keeps them in /usr/share/wine/fonts, where this Wine does not look by
-# itself. Returns 1 when wineboot fails.
+# itself. Returns 1 when wineboot fails or does not end within 5 minutes
+# (about 7 seconds is usual).
 wine_prefix=
 wine_prefix_make() {
   wine_prefix=$1/prefix
   export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  DISPLAY='' wineboot -i >"$1/wineboot.log" 2>&1 || return 1
-  wineserver -w || return 1
+  DISPLAY='' timeout -k 5 300 wineboot -i >"$1/wineboot.log" 2>&1 || return 1
+  wine_server_wait || return 1
   if [ -d /usr/share/wine/fonts ]; then
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
   fi
+}
+
+# wine_server_wait: waits until the Wine server of the prefix has ended
+# (wineserver -w), 2 minutes at most; returns 1 after that, or when it fails.
+wine_server_wait() {
+  local rc=0
+  timeout -k 5 120 wineserver -w || rc=$?
+  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || echo "wineserver -w: the Wine server did not end within 120 s" >&2
+  return "$rc"
 }
 
 # wine_prefix_end: ends the Wine server of the prefix that wine_prefix_make
@@ -150,7 +160,7 @@ wine_prefix_make() {
 # left alone.
 wine_prefix_end() {
   if [ -n "$wine_prefix" ] && [ -d "$wine_prefix" ]; then
-    WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$wine_prefix" timeout -k 5 30 wineserver -k 2>/dev/null || true
   fi
 }
 
