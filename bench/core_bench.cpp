@@ -120,6 +120,10 @@ const NamedValue kFormatInputs[] = {
     // the tables, near the largest exponents (a double has no such values).
     {"1e3998", "1e3998"},
     {"max", "1.1897314953572317e4932"},  // near the largest value
+    // The smallest normal value, scaled by a factor beyond the range in two
+    // steps, and a denormal, which is written as 0.
+    {"min", "3.3621031431120935063e-4932"},
+    {"denormal", "1e-4940"},
 };
 
 void FormatOurs(benchmark::State& state, Extended value) {

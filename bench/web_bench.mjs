@@ -8,7 +8,8 @@
 //    plain page of one <input>: navigation start to the first contentful
 //    paint (the controls are in the page's markup, so that paint has them
 //    all), when the core is ready against that paint, and the first frame
-//    after it, with the focus on Calculate.
+//    after it, with the focus on Calculate; the times from a trace of each
+//    load, frames drawn when ready (see frameArgs).
 // 2. The page's size.
 // 3. Calculate: the same random cases in the native core and in the
 //    WebAssembly core under node (korvalt_command_replay), and the page's own
@@ -36,27 +37,50 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const best = (xs) => Math.min(...xs);
 const ms = (x) => x.toFixed(1) + " ms";
 
+// One load in a fresh context, timed from a trace of the renderer (the
+// "loading" and "blink.user_timing" categories): navigation start, the first
+// contentful paint and the page's korvalt-ready mark, in microseconds. The
+// paint entry that the page itself can read is rounded to 4 ms steps; the
+// trace's is not. The first frame after ready (when the page can be seen
+// with the focus on Calculate) comes from the page's own clock.
 async function startup(browser, file, readySelector) {
   const context = await browser.newContext();
   const tab = await context.newPage();
+  const cdp = await context.newCDPSession(tab);
+  const events = [];
+  cdp.on("Tracing.dataCollected", ({ value }) => events.push(...value));
+  await cdp.send("Tracing.start", {
+    traceConfig: { includedCategories: ["loading", "blink.user_timing"] },
+    transferMode: "ReportEvents",
+  });
   await tab.goto("file://" + file);
   if (readySelector) await tab.waitForSelector(readySelector);
-  const times = await tab.evaluate(
+  const frame = await tab.evaluate(
     () =>
       new Promise((resolve) => {
         new PerformanceObserver((list, observer) => {
           const paint = list.getEntriesByName("first-contentful-paint")[0];
           if (!paint) return;
           observer.disconnect();
-          const ready = performance.getEntriesByName("korvalt-ready")[0];
-          if (!ready) return resolve({ paint: paint.startTime, ready: NaN, readyMark: NaN });
-          // The first frame after ready: when it can be seen.
-          requestAnimationFrame((t) =>
-            resolve({ paint: paint.startTime, ready: t, readyMark: ready.startTime }));
+          requestAnimationFrame((t) => resolve({ paint: paint.startTime, ready: t }));
         }).observe({ type: "paint", buffered: true });
       })
   );
+  const complete = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+  await cdp.send("Tracing.end");
+  await complete;
   await context.close();
+  const url = "file://" + file;
+  const start = events.find((e) => e.name === "navigationStart" && e.args?.data?.documentLoaderURL === url);
+  const id = start?.args.data.navigationId;
+  const at = (name) => {
+    const e = events.find((e) => e.name === name && e.args?.data?.navigationId === id);
+    return e ? (e.ts - start.ts) / 1000 : NaN;
+  };
+  const times = { paint: at("firstContentfulPaint"), text: at("largestContentfulPaint::Candidate"),
+                  readyMark: at("korvalt-ready"),
+                  apiPaint: frame.paint, ready: readySelector ? frame.ready : NaN };
+  if (!(times.paint > 0)) throw new Error("no first contentful paint in the trace of " + file);
   return times;
 }
 
@@ -66,9 +90,15 @@ function replayTime(program, file, repeat) {
   return Number(/ns_per_calculate ([0-9.]+)/.exec(run.stderr)?.[1]);
 }
 
+// Frames are drawn as soon as they are ready, not at the next of the
+// display's 60 Hz ticks: with the ticks each first paint waits for one, at a
+// moment random to the page, which spreads the times over 17 ms steps (the
+// medians then jump by whole steps from run to run). KORVALT_BENCH_VSYNC=1
+// keeps the ticks.
+const frameArgs = process.env.KORVALT_BENCH_VSYNC === "1" ? [] : ["--disable-gpu-vsync", "--disable-frame-rate-limit"];
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+  args: [...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), ...frameArgs],
 });
 try {
   // The peers: a plain page of one <input>; the page's own markup, style and
@@ -78,7 +108,8 @@ try {
   const plain = path.join(work, "plain.html");
   fs.writeFileSync(plain, '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>plain</title></head><body><label>n <input value="6"></label></body></html>\n');
   const markup = fs.readFileSync(page, "utf8")
-    .replace(/<script>[\s\S]*?<\/script>/g, "")
+    .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
+    .replace(/<template id="coreBinary">[\s\S]*?<\/template>/, "")  // the script's WebAssembly
     .replace('<html lang="ru">', '<html lang="ru" class="scripted">');  // no fallback box
   const controls = path.join(work, "controls.html");
   fs.writeFileSync(controls, markup);
@@ -108,11 +139,28 @@ try {
     for (const [into, file, ready] of round) into.push(await startup(browser, file, ready));
   }
   const paints = (xs) => xs.map((x) => x.paint);
-  console.log(`start-up, ${runs} runs each, interleaved (median, best):`);
-  console.log(`  korvalt.html first contentful paint  ${ms(median(paints(k)))}, ${ms(best(paints(k)))}`);
-  console.log(`  the same controls, no script          ${ms(median(paints(c)))}, ${ms(best(paints(c)))}   ratio ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15)`);
-  console.log(`  plain page of one <input>            ${ms(median(paints(p)))}, ${ms(best(paints(p)))}`);
-  console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
+  const line = (name, xs) => `${name.padEnd(38)}${ms(median(paints(xs)))}, ${ms(best(paints(xs)))}` +
+    `   (the page's own paint entry, 4 ms steps: ${ms(median(xs.map((x) => x.apiPaint)))})`;
+  console.log(`start-up, ${runs} runs each, interleaved; first contentful paint from a trace (median, best), ` +
+    (frameArgs.length ? "frames drawn when ready:" : "frames at the display's ticks:"));
+  console.log(line("  korvalt.html", k));
+  console.log(line("  the same controls, no script", c));
+  // The two loaded in one round share the machine's load of that moment.
+  const paired = median(k.map((x, i) => x.paint / c[i].paint));
+  console.log(`  ratio of the medians ${(median(paints(k)) / median(paints(c))).toFixed(3)} (goal 1.15); ` +
+    `median of the ratios in each round ${paired.toFixed(3)}`);
+  console.log(line("  plain page of one <input>", p));
+  // The first contentful paint of the page without its script is often that
+  // of its Exit glyph (an SVG image) and the boxes' frames while its text
+  // still waits for the font, unseen; the page's first contentful paint has
+  // all its text. The first frame with the text is the first candidate for
+  // the largest contentful paint.
+  const texts = (xs) => xs.map((x) => x.text);
+  console.log(`  the first frame with the text: korvalt.html ${ms(median(texts(k)))}, ` +
+    `the same controls without a script ${ms(median(texts(c)))}, ratio ${(median(texts(k)) / median(texts(c))).toFixed(3)}; ` +
+    `median of the ratios in each round ${median(k.map((x, i) => x.text / c[i].text)).toFixed(3)}`);
+  console.log(`  korvalt.html core ready, less paint   ${ms(median(k.map((x) => x.readyMark - x.paint)))}, ` +
+    `latest ${ms(Math.max(...k.map((x) => x.readyMark - x.paint)))} (goal: below 0)`);
   console.log(`  korvalt.html ready, next frame        ${ms(median(k.map((x) => x.ready)))}, ${ms(best(k.map((x) => x.ready)))}`);
 
   const size = fs.statSync(page).size;

@@ -7,6 +7,9 @@
 #
 #   bash bench/win32_startup.sh [KORVALT_EXE [LINUX_KORVALT]]
 #        (defaults: build-windows/korvalt.exe, build/bin/korvalt)
+#   ALSO="before=/path/to/korvalt.exe ..." adds other builds of korvalt.exe
+#        to the same interleaved run, each under its name, for a change's
+#        before and after in one run.
 #
 # same.exe is bench/win32_same_controls.cpp: korvalt.exe's 23 child
 # controls, texts, font, places and pictures without the program, built with
@@ -16,7 +19,8 @@
 # korvalt.exe is (MinGW-w64, static, GUI subsystem).
 # All start on the same fresh Xvfb screen without a window manager,
 # interleaved, RUNS times each (default 15) after one unmeasured warm-up run
-# each, the order rotated by one from round to round. Wine runs in a prefix
+# each, in an order shuffled anew for each round (ORDER=rotated: rotated by
+# one from round to round). Wine runs in a prefix
 # of its own, made first and kept warm: its wineserver stays up for the
 # whole run (wineserver -p). Each run measures
 # the time from spawning the program (`wine prog.exe`, which runs it in the
@@ -85,11 +89,19 @@ results="$work/results"
 mkdir "$results"
 
 names=(korvalt.exe same.exe minimal.exe)
+declare -A also=()
+for named in ${ALSO:-}; do
+  also[${named%%=*}]=$(realpath "${named#*=}")
+  names+=("${named%%=*}")
+done
 # The warm-up runs keep each window's settled pixels, which the measured
 # runs wait for.
 measure korvalt.exe --painted "$work/korvalt.exe.picture" wine "$exe" >/dev/null
 measure same.exe --painted "$work/same.exe.picture" wine "$work/same.exe" >/dev/null
 measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" >/dev/null
+for n in "${!also[@]}"; do
+  measure "$n" --painted "$work/$n.picture" wine "${also[$n]}" >/dev/null
+done
 if $have_linux; then
   names+=(linux)
   QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" >/dev/null
@@ -100,15 +112,29 @@ run_one() {  # name
     same.exe) measure same.exe --painted "$work/same.exe.picture" wine "$work/same.exe" ;;
     minimal.exe) measure minimal.exe --painted "$work/minimal.exe.picture" wine "$work/minimal.exe" ;;
     linux) QT_QPA_PLATFORM=xcb measure linux --painted "$work/linux.picture" "$linux" ;;
+    *) measure "$1" --painted "$work/$1.picture" wine "${also[$1]}" ;;
   esac >>"$results/$1"
 }
-# Each round starts one program later in the list than the round before,
-# so that no program always follows the same one (a start runs a little
-# slower or faster after some programs than after others).
+# A start runs a little slower or faster after some programs than after
+# others, so no program may always follow the same one. Each round runs the
+# programs in an order of its own, shuffled by bash's generator from a fixed
+# seed (the same orders in every run of the same list): each program follows
+# each other one about equally often. ORDER=rotated instead starts each round
+# one program later in the list than the round before, as earlier runs did;
+# that keeps the list's cyclic order, so each program follows the same one in
+# all rounds but the rounds' first.
+RANDOM=1
 for round in $(seq "$runs"); do
-  for i in "${!names[@]}"; do
-    run_one "${names[$(((i + round) % ${#names[@]}))]}"
-  done
+  order=("${names[@]}")
+  if [ "${ORDER:-shuffled}" = rotated ]; then
+    for i in "${!names[@]}"; do order[i]=${names[$(((i + round) % ${#names[@]}))]}; done
+  else
+    for ((i = ${#order[@]} - 1; i > 0; i--)); do
+      j=$((RANDOM % (i + 1)))
+      t=${order[i]} order[i]=${order[j]} order[j]=$t
+    done
+  fi
+  for n in "${order[@]}"; do run_one "$n"; done
 done
 measure korvalt.exe --idle "$idle_seconds" wine "$exe" >"$work/korvalt.idle"
 
@@ -134,9 +160,21 @@ ratio() {  # what numerator denominator
   awk -v w="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-34s %.2f\n", w, a / b }'
 }
 ratio "korvalt.exe / same.exe, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/same.exe" 1)"
+# Line i of each results file is round i: the ratio within each round.
+round_ratios() {  # numerator denominator
+  paste -d' ' <(awk '{ print $1 }' "$results/$1") <(awk '{ print $1 }' "$results/$2") |
+    awk '{ printf "%.4f\n", $1 / $2 }' >"$work/round_ratios"
+  median "$work/round_ratios" 1
+}
+printf '%-34s %.3f\n' "korvalt.exe / same.exe, round by round" "$(round_ratios korvalt.exe same.exe)"
 ratio "korvalt.exe / same.exe, best" "$(best "$results/korvalt.exe")" "$(best "$results/same.exe")"
 ratio "korvalt.exe / minimal.exe, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/minimal.exe" 1)"
 ratio "korvalt.exe / minimal.exe, best" "$(best "$results/korvalt.exe")" "$(best "$results/minimal.exe")"
+for n in "${!also[@]}"; do
+  ratio "$n / same.exe, median" "$(median "$results/$n" 1)" "$(median "$results/same.exe" 1)"
+  printf '%-34s %.3f\n' "$n / same.exe, round by round" "$(round_ratios "$n" same.exe)"
+  ratio "korvalt.exe / $n, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/$n" 1)"
+done
 if $have_linux; then
   ratio "korvalt.exe / Linux edition, median" "$(median "$results/korvalt.exe" 1)" "$(median "$results/linux" 1)"
 fi

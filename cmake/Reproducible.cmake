@@ -18,7 +18,7 @@ else()
       set(epoch)
     endif()
   endif()
-  if(epoch STREQUAL "")
+  if("${epoch}" STREQUAL "")
     # Midnight UTC of the release date: days since 1970-01-01 by the civil
     # calendar's day count.
     string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${KORVALT_RELEASE_DATE}")

@@ -152,4 +152,15 @@ std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
   return ShownMessage(message, user, WrapLines(message, measure, width));
 }
 
+std::u16string ShownMessage(std::u16string_view message, UserTextSpan user) {
+  std::vector<TextLine> paragraphs;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(message.find(u'\n', start), message.size());
+    paragraphs.push_back({start, end - start});
+    if (end == message.size()) break;
+    start = end + 1;
+  }
+  return ShownMessage(message, user, paragraphs);
+}
+
 }  // namespace korvalt

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// How an error box shows its message, the same in both editions: broken
+// How an error box shows its message, the same in every edition: broken
 // into the lines the box can hold, with the user's own text in it unable
 // to reorder the rest. Only invisible controls and line breaks are added;
 // what the box copies and reports stays the message as it is.
@@ -48,5 +48,9 @@ std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
 // The same, broken into lines no wider than `width` by `measure`.
 std::u16string ShownMessage(std::u16string_view message, UserTextSpan user,
                             const TextWidth& measure, int width);
+
+// The same for a box that breaks long lines itself (the web page's): each
+// line break of the message ends a line, and nothing else does.
+std::u16string ShownMessage(std::u16string_view message, UserTextSpan user);
 
 }  // namespace korvalt

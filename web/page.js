@@ -246,40 +246,24 @@ const KorvaltPage = (() => {
       .join("; ");
   }
 
-  function openBox(caption, fill, copyText) {
+  // A box shows its text as the core gives it, the marks the core adds to an
+  // error's message included: they keep the user's own text from
+  // reordering the rest. Screen readers are given the message itself.
+  function showError(caption, shown, message, copyText) {
     const box = byId("errorBox");
     if (box.open) box.close();
     byId("errorCaption").textContent = caption;
     byId("errorCaption").removeAttribute("lang");  // a title may be in any language
-    const text = byId("errorText");
-    text.textContent = "";
-    fill(text);
+    byId("errorText").textContent = shown;
+    byId("errorMessage").textContent = message;
     boxCopyText = copyText;
     focusBeforeBox = document.activeElement;
     box.showModal();
     byId("errorOk").focus();
   }
 
-  // An error's box: the user's own text is isolated, so that its direction
-  // controls cannot reorder the rest of the message.
-  function showError(caption, before, user, after, copyText) {
-    openBox(
-      caption,
-      (text) => {
-        text.append(before);
-        if (user.length > 0) {
-          const isolated = document.createElement("bdi");
-          isolated.textContent = user;
-          text.append(isolated);
-        }
-        text.append(after);
-      },
-      copyText
-    );
-  }
-
   function showFatal(caption, report, copyText) {
-    openBox(caption, (text) => text.append(report), copyText);
+    showError(caption, report, report, copyText);
     byId("errorCaption").lang = "en";
   }
 
@@ -511,8 +495,8 @@ const KorvaltPage = (() => {
 
   // The core's settings: the decimal separator of the browser's language and
   // the page's file name. Reading the separator costs the browser some
-  // milliseconds of loading its locale data, so it is done after the page's
-  // first paint, or at once when a command comes first.
+  // milliseconds of loading its locale data (about 10), so it is done after
+  // the page's first contentful paint, or at once when a command comes first.
   let settingsGiven = false;
   function giveSettings() {
     if (settingsGiven) return;
@@ -532,6 +516,23 @@ const KorvaltPage = (() => {
     }
   }
 
+  // Runs fn in a task of its own once the browser has shown the page's first
+  // contentful paint (a task queued at once could run before it: the text
+  // waits for the font). Where paints are not observed, after the next frame.
+  function afterFirstPaint(fn) {
+    const later = () => setTimeout(fn, 0);
+    if (!(window.PerformanceObserver && (PerformanceObserver.supportedEntryTypes || []).includes("paint"))) {
+      requestAnimationFrame(later);
+      return;
+    }
+    const observer = new PerformanceObserver((list) => {
+      if (list.getEntriesByName("first-contentful-paint").length === 0) return;
+      observer.disconnect();
+      later();
+    });
+    observer.observe({ type: "paint", buffered: true });
+  }
+
   function start() {
     ready = true;
     document.addEventListener("paste", guarded(onPaste));
@@ -541,7 +542,7 @@ const KorvaltPage = (() => {
     byId(kLayout.tabOrder[0]).focus();
     document.documentElement.dataset.ready = "true";
     performance.mark("korvalt-ready");  // for the start-up figures
-    setTimeout(guarded(giveSettings), 0);
+    afterFirstPaint(guarded(giveSettings));
     if (early) {
       const command = early;
       early = null;
@@ -576,10 +577,16 @@ const KorvaltPage = (() => {
     byId(kLayout.clear).addEventListener("click", guarded(() => runCommand(() => _korvalt_clear())));
     byId(kLayout.exit).addEventListener("click", guarded(exit));
     narrow.addEventListener("change", guarded(fit));
-    const watch = new ResizeObserver(guarded(fit));
-    for (const [id] of kLayout.captions) watch.observe(byId(id));
-    for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
-    guarded(fit)();
+    // The texts' sizes are watched from the first paint on: an element's
+    // first notification comes at once, and would only fit the page again in
+    // its first frame (fit runs below); a change before is seen then too.
+    afterFirstPaint(
+      guarded(() => {
+        const watch = new ResizeObserver(guarded(fit));
+        for (const [id] of kLayout.captions) watch.observe(byId(id));
+        for (const e of document.querySelectorAll("#window .button span, #window .heading")) watch.observe(e);
+      })
+    );
 
     // The installable copy of the page (the one with a manifest) keeps itself
     // for use offline; where its worker cannot be registered it works as a
@@ -591,6 +598,9 @@ const KorvaltPage = (() => {
     }
     parsed = true;
     for (const fn of waiting.splice(0)) fn();
+    // The page's first layout, after the core's start has moved the focus,
+    // so that the first frame lays out nothing again.
+    guarded(fit)();
   }
 
   return {
@@ -600,4 +610,47 @@ const KorvaltPage = (() => {
   };
 })();
 
-var Module = { onRuntimeInitialized: KorvaltPage.runtimeInitialized, onAbort: KorvaltPage.cannotStart };
+// Base64 text to its bytes, in one call where the browser has one (a loop
+// over atob's string costs about 2 ms for the core).
+function korvaltBytes(base64) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+  const bytes = atob(base64);
+  const binary = new Uint8Array(bytes.length);
+  for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
+  return binary;
+}
+
+// The window font is in the style as a data: address, which the browser reads
+// only once the page's first style is computed (here in the middle of the
+// script's start), and in a task of its own, after the page's first frame:
+// that frame shows no text, and the text waits for the next one. The same
+// bytes given to the font set as a FontFace are ready at once, for the first
+// layout; where that fails, the style's font is still there.
+(function useWindowFontNow() {
+  try {
+    // The style's text as written (its rules' own text would be made anew).
+    const style = document.querySelector("style").textContent;
+    const face = /^\s*@font-face\{font-family:"([^"]+)";src:url\(data:font\/ttf;base64,/.exec(style);
+    if (!face) return;
+    const start = face[0].length;
+    document.fonts.add(new FontFace(face[1], korvaltBytes(style.slice(start, style.indexOf(")", start)))));
+  } catch (e) {
+    // The style's own font is loaded as before.
+  }
+})();
+
+// The core's WebAssembly is kept in the page as base64 text in a comment of
+// a template: text that the script engine never parses, and that the HTML
+// parser reads through faster than a script's.
+function korvaltCoreBinary() {
+  const element = document.getElementById("coreBinary");
+  const text = element.content.firstChild.data;
+  element.remove();
+  return korvaltBytes(text);
+}
+
+var Module = {
+  wasmBinary: korvaltCoreBinary(),
+  onRuntimeInitialized: KorvaltPage.runtimeInitialized,
+  onAbort: KorvaltPage.cannotStart,
+};

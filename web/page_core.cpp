@@ -21,6 +21,7 @@
 #include "core/generator_view.hpp"
 #include "core/number_settings.hpp"
 #include "core/pasted_text.hpp"
+#include "core/shown_message.hpp"
 #include "core/title_name.hpp"
 #include "core/utf16.hpp"
 #include "core/utf8.hpp"
@@ -39,12 +40,12 @@ static_assert(sizeof(BoxWrite) == 4 * sizeof(std::uint32_t));
 }  // namespace korvalt
 
 // The page's script: the parameter boxes' texts by the controls' names (their
-// room, then the copy), the boxes' new texts and the two kinds of error box.
-// Texts cross with their length, so that a NUL inside a text is kept: a box's
-// as UTF-8, an error box's as the UTF-16 units the page shows, so that the
-// typed part's span in units is exact. An error of the script never enters
-// the WebAssembly code, whose catch-all would take it: the script keeps it
-// for its own report, and the call returns false.
+// room, then the copy), the boxes' new texts and the two kinds of error box:
+// an error's with the message as the box shows it and as it is, for screen
+// readers. Texts cross with their length, so that a NUL inside a text is
+// kept: a box's as UTF-8, an error box's as the UTF-16 units the page shows. An error of the script
+// never enters the WebAssembly code, whose catch-all would take it: the script keeps it for its own
+// report, and the call returns false.
 // clang-format off
 EM_JS(bool, korvalt_page_take_box_texts, (const char* names, std::size_t namesLength, char* into,
                                           std::size_t capacity, std::size_t* lengths,
@@ -60,15 +61,12 @@ EM_JS(bool, korvalt_page_set_boxes, (const korvalt::BoxWrite* writes, std::size_
   return KorvaltPage.fromCore(() => KorvaltPage.setBoxes(writes, count));
 });
 EM_JS(bool, korvalt_page_show_error, (const char16_t* caption, std::size_t captionLength,
+                                      const char16_t* shown, std::size_t shownLength,
                                       const char16_t* text, std::size_t length,
-                                      std::size_t userStart, std::size_t userLength,
                                       const char16_t* copy, std::size_t copyLength), {
   return KorvaltPage.fromCore(() => KorvaltPage.showError(
-      KorvaltPage.fromUtf16(caption, captionLength),
-      KorvaltPage.fromUtf16(text, userStart),
-      KorvaltPage.fromUtf16(text + 2 * userStart, userLength),
-      KorvaltPage.fromUtf16(text + 2 * (userStart + userLength), length - userStart - userLength),
-      KorvaltPage.fromUtf16(copy, copyLength)));
+      KorvaltPage.fromUtf16(caption, captionLength), KorvaltPage.fromUtf16(shown, shownLength),
+      KorvaltPage.fromUtf16(text, length), KorvaltPage.fromUtf16(copy, copyLength)));
 });
 EM_JS(bool, korvalt_page_show_fatal, (const char16_t* caption, std::size_t captionLength,
                                       const char16_t* text, std::size_t length,
@@ -200,11 +198,13 @@ void Show(const EscapedError& shown) {
   const std::u16string copy = CopyTextOf(shown, kBoxButtons, u"\n");
   switch (shown.shown) {
     case ErrorShown::kNothing: break;
-    case ErrorShown::kErrorBox:
-      Check(korvalt_page_show_error(caption.data(), caption.size(), text.data(), text.size(),
-                                    shown.userUnits.start, shown.userUnits.length, copy.data(),
-                                    copy.size()));
+    case ErrorShown::kErrorBox: {
+      // The page's box breaks long lines itself.
+      const std::u16string message = ShownMessage(text, shown.userUnits);
+      Check(korvalt_page_show_error(caption.data(), caption.size(), message.data(), message.size(),
+                                    text.data(), text.size(), copy.data(), copy.size()));
       break;
+    }
     case ErrorShown::kApplicationError:
       Check(korvalt_page_show_fatal(caption.data(), caption.size(), text.data(), text.size(),
                                     copy.data(), copy.size()));

@@ -4,13 +4,16 @@
 namespace korvalt::win32 {
 
 bool IsInertKey(HWND window, const MSG& msg) noexcept {
+  // Every message of the loop passes here: only Enter and Tab go on to the
+  // window and the keys' state, each of which asks the window system (a
+  // round trip to the window server under Wine).
+  const bool key = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (!key || (msg.wParam != VK_RETURN && msg.wParam != VK_TAB)) return false;
   if (msg.hwnd != window && !IsChild(window, msg.hwnd)) return false;
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (msg.message == WM_SYSKEYDOWN) return msg.wParam == VK_RETURN;  // Alt+Enter
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) return shift || ctrl;
-  if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) return true;  // Alt+Enter
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) return ctrl;
-  return false;
+  if (msg.wParam == VK_RETURN) return ctrl || GetKeyState(VK_SHIFT) < 0;
+  return ctrl;  // Tab
 }
 
 Control DefaultButton() {

@@ -97,7 +97,13 @@ LRESULT GlyphButtonFace::OnCustomDraw(const NMCUSTOMDRAW& draw) const {
   caption.resize(static_cast<std::size_t>(
       GetWindowTextW(button, caption.data(), static_cast<int>(caption.size()))));
   const auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
-  const RECT ink = TextInkBounds(dc, font, caption);
+  if (!captionInkKnown_ || font != inkFont_ || caption != inkCaption_) {
+    captionInk_ = TextInkBounds(dc, font, caption);
+    inkCaption_ = caption;
+    inkFont_ = font;
+    captionInkKnown_ = true;
+  }
+  const RECT ink = captionInk_;
 
   // The group runs from the glyph's first drawn column to the caption's
   // last, centred in the button.

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 namespace korvalt::win32 {
 
 // The glyph's picture for a button state (NMCUSTOMDRAW's uItemState): its
@@ -36,6 +38,12 @@ class GlyphButtonFace {
   int gap_;
   int inkLeft_ = 0;   // the first column of the glyph with a drawn pixel
   int inkRight_ = 0;  // one past the last
+  // The caption's drawn pixels (win32/text_ink.hpp), measured at the first
+  // paint and kept for as long as the caption and its font stay.
+  mutable std::wstring inkCaption_;
+  mutable HFONT inkFont_ = nullptr;
+  mutable RECT captionInk_{};
+  mutable bool captionInkKnown_ = false;
 };
 
 }  // namespace korvalt::win32

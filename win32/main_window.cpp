@@ -167,6 +167,8 @@ void TfGen::CreateControls(HDC dc) {
     return POINT{0, 0};
   };
 
+  korvalt::win32::TextInkMeter ink(dc);
+  korvalt::win32::EditInset editInset;
   for (Control c : order) {
     const korvalt::ControlRow& row = layout[c];
     const POINT origin = originOf(row.parent);
@@ -178,7 +180,7 @@ void TfGen::CreateControls(HDC dc) {
     // where its font's ink needs more than its place.
     int width = row.rect.width, height = row.rect.height;
     if (korvalt::IsLabel(row.kind)) {
-      const SIZE needed = korvalt::win32::TextInkSize(dc, font, text);
+      const SIZE needed = ink.Size(font, text);
       if (korvalt::IsSizedToText(row.kind)) width = needed.cx;
       if (needed.cy > height) height = needed.cy;
     }
@@ -198,7 +200,7 @@ void TfGen::CreateControls(HDC dc) {
       // runs up to the sunken edge on the right, so a text too long for the
       // box shows the same characters in both. Set after the font, which
       // resets the margins.
-      korvalt::win32::SetTextMargins(control, Scaled(kEditTextMargin), 0);
+      korvalt::win32::SetTextMargins(control, Scaled(kEditTextMargin), 0, editInset);
       korvalt::win32::UsePasteRule(control);
     }
     controls_[static_cast<std::size_t>(c)] = control;

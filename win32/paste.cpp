@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "win32/paste.hpp"
 
-#include <commctrl.h>
-
 #include <string>
 #include <string_view>
 
@@ -15,7 +13,12 @@ namespace korvalt::win32 {
 
 namespace {
 
-constexpr UINT_PTR kPasteSubclass = 1;
+// The EDIT class's own window procedure, which every box shares and hands
+// all other messages on to. A window procedure of the program's own, set
+// once per box, costs nothing per message, where the common controls'
+// subclass chain looks its list up in a window property (a round trip to
+// the window server under Wine) for every message the box gets.
+WNDPROC editProc = nullptr;
 
 // The clipboard's Unicode text, or nothing when it holds none.
 bool ClipboardText(HWND owner, std::wstring& text) {
@@ -42,20 +45,29 @@ void Paste(HWND edit) {
   SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
 }
 
-LRESULT CALLBACK PasteProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                           DWORD_PTR) {
+LRESULT CALLBACK PasteProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PASTE) {
     korvalt::RunGuarded([edit] { Paste(edit); });
     return 0;
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, &PasteProc, kPasteSubclass);
-  return DefSubclassProc(edit, message, wParam, lParam);
+  return CallWindowProcW(editProc, edit, message, wParam, lParam);
 }
 
 }  // namespace
 
 void UsePasteRule(HWND edit) {
-  if (!SetWindowSubclass(edit, &PasteProc, kPasteSubclass, 0)) ThrowLastError("SetWindowSubclass");
+  const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_WNDPROC));
+  if (own == &PasteProc) return;
+  if (own == nullptr) ThrowLastError("GetWindowLongPtrW(GWLP_WNDPROC)");
+  // Every box is an EDIT of the same class, so they all hand on to the one
+  // procedure; a box that has another one is not a box this works for.
+  if (editProc != nullptr && own != editProc)
+    throw EWin32Error("UsePasteRule: the box has a window procedure of its own");
+  editProc = own;
+  SetLastError(0);
+  if (SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PasteProc)) == 0 &&
+      GetLastError() != 0)
+    ThrowLastError("SetWindowLongPtrW(GWLP_WNDPROC)");
 }
 
 }  // namespace korvalt::win32

@@ -9,13 +9,40 @@
 
 namespace korvalt::win32 {
 
-// The size that shows all of text drawn in font from (0, 0): the advance and
-// line height, or more where the drawn pixels reach past them. The text is
-// drawn once into a bitmap for it.
-SIZE TextInkSize(HDC dc, HFONT font, const std::wstring& text);
+// Measures texts by drawing them into a bitmap of its own, which it keeps
+// (with its memory device context) from one text to the next: the window
+// measures all its labels with one.
+class TextInkMeter {
+ public:
+  // Bitmaps compatible with dc.
+  explicit TextInkMeter(HDC dc) : dc_(dc) {}
+  ~TextInkMeter();
+  TextInkMeter(const TextInkMeter&) = delete;
+  TextInkMeter& operator=(const TextInkMeter&) = delete;
 
-// The box of the pixels text draws in font from (0, 0), right and bottom
-// exclusive; empty for a text that draws nothing.
+  // The size that shows all of text drawn in font from (0, 0): the advance
+  // and line height, or more where the drawn pixels reach past them.
+  SIZE Size(HFONT font, const std::wstring& text);
+  // The box of the pixels text draws in font from (0, 0), right and bottom
+  // exclusive; empty for a text that draws nothing.
+  RECT Bounds(HFONT font, const std::wstring& text);
+
+ private:
+  SIZE Advance(HFONT font, const std::wstring& text);
+  RECT BoundsWithAdvance(HFONT font, const std::wstring& text, SIZE advance);
+  bool Reserve(int width, int height);
+
+  HDC dc_;
+  HDC memory_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
+  void* bits_ = nullptr;
+  int width_ = 0, height_ = 0;  // the bitmap's
+};
+
+// One text, measured with a meter of its own.
+SIZE TextInkSize(HDC dc, HFONT font, const std::wstring& text);
 RECT TextInkBounds(HDC dc, HFONT font, const std::wstring& text);
 
 }  // namespace korvalt::win32

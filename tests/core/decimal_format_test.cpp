@@ -12,14 +12,17 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/decimal_parse.hpp"
 #include "core/errors.hpp"
 #include "core/fpu.hpp"
 #include "core/x87.hpp"
 #include "core/number_settings.hpp"
+#include "core/powers_of_ten.hpp"
 #include "tests/core/extended_bits.hpp"
 #include "tests/core/program_mode_fixture.hpp"
+#include "tests/support/x87_reference.hpp"
 
 namespace korvalt {
 namespace {
@@ -228,6 +231,76 @@ TEST_F(FormatTest, AgreesWithGlibcAcrossTheWholeRange) {
     const auto [digits, exponent] = GlibcDigits(v, precision);
     ASSERT_EQ(std::string(f.digits, f.count), digits) << Describe(v) << " P=" << precision;
     ASSERT_EQ(f.exponent, exponent) << Describe(v) << " P=" << precision;
+  }
+}
+
+// Where a power of ten lies decides E, and the values next to one are where
+// a wrong E, or a wrong correction of it, shows: at 4 and 18 digits, the
+// values within four units in the last place of each power of ten of the
+// range, and those at 2^j units from it within its binade, have the x87's
+// decimal form and text.
+TEST_F(FormatTest, NearEveryPowerOfTenAgreesWithTheX87) {
+  const auto check = [](long double v) {
+    for (const int precision : {4, 18}) {
+      const DecimalForm ours = MakeDecimalForm(v, precision);
+      const DecimalForm x87 = testing::ReferenceDecimalForm(v, precision);
+      ASSERT_EQ(std::string(ours.digits, ours.count), std::string(x87.digits, x87.count))
+          << Describe(v) << " P=" << precision;
+      ASSERT_EQ(ours.exponent, x87.exponent) << Describe(v) << " P=" << precision;
+      ASSERT_EQ(FormatSignificant(v, precision), LayoutDecimalForm(x87, precision, '.'))
+          << Describe(v) << " P=" << precision;
+    }
+  };
+  for (int k = -4931; k <= 4932; ++k) {
+    const std::string power = "1E" + std::to_string(k);
+    const long double nearest = Near(power.c_str());
+    if (!std::isfinite(nearest)) break;
+    long double v = nearest;
+    for (int i = 0; i < 4; ++i) v = std::nextafter(v, 0.0L);
+    for (int i = 0; i < 9 && std::isfinite(v); ++i) {
+      check(v);
+      v = std::nextafter(v, Limits::infinity());
+    }
+    const ExtendedBits bits = testing::FromLongDouble(nearest).Bits();
+    for (int j = 2; j < 63; j += 3) {
+      const std::uint64_t units = std::uint64_t{1} << j;
+      if (bits.significand - units >= ExtendedBits::kIntegerBit) {
+        check(testing::ToLongDouble(Extended(bits.significand - units, bits.signExponent)));
+      }
+      if (bits.significand + units > bits.significand) {
+        check(testing::ToLongDouble(Extended(bits.significand + units, bits.signExponent)));
+      }
+    }
+  }
+}
+
+// Short texts are put together from the digits in words, longer ones laid
+// out from the decimal form: the two give the same text for every notation,
+// sign, separator and count of digits kept.
+TEST_F(FormatTest, ShortTextsAreTheirFormsLaidOut) {
+  std::mt19937_64 rng(20270103);
+  std::vector<long double> values = {Limits::max(),   Limits::min(),      Near("1E4931"),
+                                     Near("1E-4931"), Near("9.9995E-10"), Near("1E45")};
+  for (int x = -9; x <= 10; ++x) {  // every notation, and exponents of one and two digits
+    for (int i = 0; i < 300; ++i) {
+      // 1 to 3 significant digits with up to 4 zeros after them, or 7 digits.
+      const std::uint64_t m =
+          i % 3 == 0 ? 1 + rng() % 9999999 : (1 + rng() % 999) * kIntegerPowersOfTen[rng() % 5];
+      const std::string text = std::to_string(m) + "E" + std::to_string(x - 4);
+      values.push_back(Near(text.c_str()));
+    }
+  }
+  for (const char separator : {'.', ','}) {
+    numberSettings.decimalSeparator = separator;
+    for (const long double magnitude : values) {
+      for (const long double v : {magnitude, -magnitude}) {
+        for (int precision = 2; precision <= 7; ++precision) {
+          ASSERT_EQ(FormatSignificant(v, precision),
+                    LayoutDecimalForm(MakeDecimalForm(v, precision), precision, separator))
+              << Describe(v) << " P=" << precision;
+        }
+      }
+    }
   }
 }
 

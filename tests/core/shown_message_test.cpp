@@ -111,6 +111,29 @@ TEST(ShownMessage, EveryParagraphWithTypedTextReadsLeftToRight) {
   }
 }
 
+// A box that breaks long lines itself is given the message's own lines
+// only, each marked as a box of any width marks it.
+TEST(ShownMessage, UnwrappedKeepsTheMessagesOwnLines) {
+  const struct {
+    const char* message;  // spelled; the typed text is between the first two quotes
+    const char* shown;
+  } cases[] = {
+      {"'^abcdefg' is a very bad text.", "~'^abcdefg)' is a very bad text."},
+      {"'abc' is bad.", "'abc' is bad."},
+      {"'a\n^b' is bad.", "'a\n~^b)' is bad."},
+      {"'^a\nb' is\nbad.", "~'^a)\nb' is\nbad."},
+      {"'a|^b' is bad.", "~'a|~^b)' is bad."},
+      {"\n'^a'\n", "\n~'^a)'\n"},
+  };
+  for (const auto& c : cases) {
+    const std::u16string message = Unspell(c.message);
+    const std::size_t open = message.find(u'\'');
+    const UserTextSpan user{open + 1, message.find(u'\'', open + 1) - open - 1};
+    EXPECT_EQ(Spell(ShownMessage(message, user)), c.shown) << c.message;
+    EXPECT_EQ(ShownMessage(message, user), ShownMessage(message, user, Units, 1000)) << c.message;
+  }
+}
+
 // Right-to-left letters, in 16 bits and beyond, and every directional
 // control mark the typed text; others leave it as it is.
 TEST(ShownMessage, MarksOnlyTextThatCanReorder) {

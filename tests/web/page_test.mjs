@@ -15,6 +15,7 @@
 //   KORVALT_SCREENSHOTS=build-web/screenshots node --test tests/web/
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -90,6 +91,19 @@ const focused = (page) => page.evaluate(() => document.activeElement.id);
 const boxOpen = (page) => page.evaluate(() => document.getElementById("errorBox").open);
 const boxCaption = (page) => page.textContent("#errorCaption");
 const boxText = (page) => page.evaluate(() => document.getElementById("errorText").textContent);
+
+// The error box's text for each case (the separator and the five texts) as
+// the native core gives the page's box to show (the command replay's
+// --shown), or the replay's own line where it shows no error box.
+const nativeReplay = process.env.KORVALT_NATIVE_REPLAY || "build-web/host/bin/korvalt_command_replay";
+function coreShown(cases) {
+  const file = path.join(scratch, "shown-cases.txt");
+  fs.writeFileSync(file, cases.map((c) => c.join("\t")).join("\n") + "\n");
+  return execFileSync(nativeReplay, ["--shown", file], { encoding: "utf8" })
+    .split("\n")
+    .slice(0, cases.length)
+    .map((line) => (line.startsWith("EConvertError\t") ? line.slice(line.indexOf("\t") + 1) : line));
+}
 
 // How many pixels of two PNG pictures differ (or "size" when their sizes
 // do), decoded by the page's browser.
@@ -555,16 +569,72 @@ describe("texts", () => {
     await page.context().close();
   });
 
-  test("direction controls in a typed text are isolated in the message", async () => {
+  // The box shows the core's text as it stands: the message with the marks
+  // the core adds where a typed text could reorder the rest, as the native
+  // core writes it (the command replay's --shown), and nothing of the page's
+  // own: no element around the typed text, no mark of its own.
+  test("the box shows the core's marks around a typed text, and none of its own", async () => {
+    const texts = ["\u202Eabc\u2067", "\u05E9\u05DC\u05D5\u05DD", "\u0645\u0631\u062D\u0628\u0627 5",
+                   "\u05E9\u05DC\u05D5\u05DD abc", "12\u200Fx", "\uFEFF5", "x"];
     const page = await open();
-    const text = "\u202Eabc\u2067";
-    await setBox(page, "eM", text);
-    await page.click("#" + defaultButton);
-    const isolated = await page.evaluate(() =>
-      Array.from(document.querySelectorAll("#errorText bdi"), (e) => e.textContent)
-    );
-    assert.deepEqual(isolated, [text]);
-    assert.equal(await boxText(page), "'" + text + "' is not a valid floating point value.");
+    const rest = Object.values(await values(page)).slice(1, 5);  // S, N, B0 and f as the page has them
+    const core = coreShown(texts.map((t) => [".", t, ...rest]));
+    for (const [i, text] of texts.entries()) {
+      await setBox(page, "eM", text);
+      await page.click("#" + defaultButton);
+      assert.equal(await boxOpen(page), true);
+      const shown = await page.evaluate(() =>
+        Array.from(document.getElementById("errorText").childNodes, (n) =>
+          n.nodeType === Node.TEXT_NODE ? n.data : "<" + n.nodeName + ">")
+      );
+      const units = (t) => Array.from(t, (c) => c.codePointAt(0).toString(16));
+      assert.deepEqual(units(shown.join("")), units(core[i]), JSON.stringify(text));
+      assert.equal(shown.length, 1, "one text and nothing else: " + JSON.stringify(shown));
+      // What follows the typed text reads on from the opening quote, left to
+      // right and line by line, whatever the typed text holds.
+      const places = await page.evaluate(() => {
+        const node = document.getElementById("errorText").firstChild;
+        const place = (i) => {
+          const range = document.createRange();
+          range.setStart(node, i);
+          range.setEnd(node, i + 1);
+          const r = range.getBoundingClientRect();
+          return [Math.round(r.top), r.left];
+        };
+        const rest = [];
+        for (let i = node.data.lastIndexOf("' is not"); i < node.data.length; ++i)
+          if (node.data[i] !== " ") rest.push(place(i));
+        return [place(node.data.indexOf("'")), ...rest];
+      });
+      // The marks take no room: drawn on one line, the text is as wide as
+      // the message without them (which the box gives screen readers), to
+      // within a pixel, the kerning of a message that the typed text
+      // reorders when it stands unmarked; a gap or a box would be wider.
+      const [withMarks, without] = await page.evaluate(() => {
+        const box = document.getElementById("errorText");
+        return [box.textContent, document.getElementById("errorMessage").textContent].map((t) => {
+          const probe = box.cloneNode(false);
+          probe.removeAttribute("id");
+          probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;max-width:none";
+          probe.textContent = t;
+          box.parentNode.append(probe);
+          const range = document.createRange();
+          range.selectNodeContents(probe);
+          const width = range.getBoundingClientRect().width;
+          probe.remove();
+          return width;
+        });
+      });
+      assert.ok(Math.abs(withMarks - without) < 1, JSON.stringify(text) + ": " + withMarks + " px with the marks, " +
+                without + " px without");
+      for (let k = 1; k < places.length; ++k) {
+        const [[top, left], [nextTop, nextLeft]] = [places[k - 1], places[k]];
+        assert.ok(nextTop > top || (nextTop === top && nextLeft > left),
+                  JSON.stringify(text) + ": character " + k + " of the rest at " + places[k] +
+                  " after " + places[k - 1]);
+      }
+      await page.keyboard.press("Escape");
+    }
     await page.context().close();
   });
 });
@@ -796,6 +866,58 @@ describe("an early click", () => {
   });
 });
 
+describe("start-up", () => {
+  // The window font is given to the font set from the style's own bytes, so
+  // that the first layout has it: the style's data: address alone would be
+  // read after the first frame, which would then show no text.
+  test("the window font is ready when the core is", async () => {
+    const page = await open({
+      initScript: () => {
+        new MutationObserver((changes, observer) => {
+          if (document.documentElement.dataset.ready !== "true") return;
+          observer.disconnect();
+          window.fontAtReady = [...document.fonts].some((f) => f.family === "Korvalt Sans" && f.status === "loaded");
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-ready"] });
+      },
+    });
+    assert.equal(await page.evaluate(() => window.fontAtReady), true);
+    await page.context().close();
+  });
+
+  // Browsers without Uint8Array.fromBase64 decode the core and the font
+  // from atob's string.
+  test("a browser without Uint8Array.fromBase64 starts the core and has the font", async () => {
+    const page = await open({ initScript: () => delete Uint8Array.fromBase64 });
+    assert.equal(await page.evaluate(() => Uint8Array.fromBase64), undefined);
+    await page.click("#" + defaultButton);
+    assert.equal(await page.inputValue("#eEd"), "1.909");
+    assert.equal(await page.evaluate(() => [...document.fonts].some((f) => f.family === "Korvalt Sans" && f.status === "loaded")), true);
+    await page.context().close();
+  });
+
+  // Reading the language's decimal separator loads locale data (about
+  // 10 ms); it waits for the first contentful paint.
+  test("the decimal separator is read after the first contentful paint", async () => {
+    const page = await open({
+      locale: "de-DE",
+      initScript: () => {
+        window.startOrder = [];
+        const NumberFormat = Intl.NumberFormat;
+        Intl.NumberFormat = function (...args) {
+          window.startOrder.push("separator");
+          return new NumberFormat(...args);
+        };
+        new PerformanceObserver((list) => {
+          if (list.getEntriesByName("first-contentful-paint").length) window.startOrder.push("paint");
+        }).observe({ type: "paint", buffered: true });
+      },
+    });
+    await page.waitForFunction(() => window.startOrder.length >= 2);
+    assert.deepEqual(await page.evaluate(() => window.startOrder), ["paint", "separator"]);
+    await page.context().close();
+  });
+});
+
 describe("languages", () => {
   // The page is Russian; the error texts and the box's button are English.
   test("the error box's texts are marked English inside the Russian page", async () => {
@@ -806,7 +928,16 @@ describe("languages", () => {
     await setBox(page, "eM", "x");
     await page.click("#" + defaultButton);
     assert.equal(await langOf("#errorText"), "en");
+    assert.equal(await langOf("#errorMessage"), "en");
     assert.equal(await langOf("#errorOk"), "en");
+    await page.keyboard.press("Enter");
+    // The user's own text, marked for its direction, stays in the English
+    // message.
+    await setBox(page, "eM", "\u05E9\u05DC\u05D5\u05DD");
+    await page.click("#" + defaultButton);
+    assert.deepEqual(await page.evaluate(() => Array.from(document.getElementById("errorText").childNodes,
+                                                          (n) => n.parentElement.closest("[lang]").lang)),
+                     ["en"]);
     await page.keyboard.press("Enter");
     await page.evaluate(() => document.getElementById("eM").remove());
     await page.click("#" + defaultButton);
@@ -878,6 +1009,10 @@ describe("axe-core", () => {
     ["after a Calculate", async (page) => page.click("#" + defaultButton)],
     ["with the error box open", async (page) => {
       await setBox(page, "eS", "x");
+      await page.click("#" + defaultButton);
+    }],
+    ["with the error box open for a right-to-left text", async (page) => {
+      await setBox(page, "eS", "\u05E9\u05DC\u05D5\u05DD \u202E12");
       await page.click("#" + defaultButton);
     }],
     ["with the Application Error box open", async (page) => {
@@ -979,6 +1114,20 @@ describe("accessibility", () => {
     assert.equal(node.description.value, "'x' is not a valid floating point value.");
     const modal = node.properties.find((p) => p.name === "modal");
     assert.equal(modal && modal.value.value, true);
+    await page.context().close();
+  });
+
+  // A screen reader is given the message itself, without the marks the box
+  // shows around a typed text that could reorder the rest.
+  test("the error box is described by the message without the marks it shows", async () => {
+    const page = await open();
+    const typed = "\u05E9\u05DC\u05D5\u05DD \u202E12";
+    await setBox(page, "eB0", typed);
+    await page.click("#" + defaultButton);
+    const message = "'" + typed + "' is not a valid floating point value.";
+    assert.notEqual(await boxText(page), message, "the box shows marks");
+    const node = await accessibleNode(page, "#errorBox");
+    assert.equal(node.description.value, message);
     await page.context().close();
   });
 

@@ -183,12 +183,17 @@ class Run {
     await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
   }
 
+  // The error box; its message as the box shows it, without the invisible
+  // marks the core adds around a typed text that could reorder the rest (a
+  // left-to-right mark before it, PDF or PDI after it), as the Windows
+  // driver reads it.
   async box() {
-    return this.page.evaluate(() => ({
+    const box = await this.page.evaluate(() => ({
       open: document.getElementById("errorBox").open,
       caption: document.getElementById("errorCaption").textContent,
       message: document.getElementById("errorText").textContent,
     }));
+    return { ...box, message: box.message.replace(/[\u200E\u202C\u2069]/g, "") };
   }
 
   async step(word, argument) {

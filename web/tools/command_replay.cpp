@@ -4,14 +4,16 @@
 // native program and the WebAssembly one under node) can be compared byte
 // for byte, and timed.
 //
-//   korvalt_command_replay CASES [REPEAT]
+//   korvalt_command_replay [--shown] CASES [REPEAT]
 //
 // A case is one line: the decimal separator, then the five parameter texts
 // in the order of kParameters, separated by tabs. Its result line is
 // "Ed<TAB>E0<TAB>status"; for an error, what the user gets for it
 // (ClassifyEscapedError): "<error class><TAB><the error box's text>", or
 // "Application Error<TAB><class>", or the class alone for an error that
-// shows nothing. With REPEAT,
+// shows nothing. With --shown, the error box's text is written as the page's
+// box shows it (ShownMessage, lines broken only where the message breaks
+// them), what the page's tests compare the page with. With REPEAT,
 // every case is run REPEAT times more and the mean time of one Calculate is
 // written to standard error as "ns_per_calculate <number>".
 #include <array>
@@ -27,6 +29,9 @@
 #include "core/escaped_error.hpp"
 #include "core/generator_commands.hpp"
 #include "core/number_settings.hpp"
+#include "core/shown_message.hpp"
+#include "core/utf16.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 
@@ -72,6 +77,26 @@ bool ReadCase(const std::string& line, Case& c) {
   return true;
 }
 
+bool writeShown = false;
+
+// The UTF-8 form of a UTF-16 text made from UTF-8, which has no lone
+// surrogate.
+std::string Utf8Of(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); i += korvalt::Utf16CharLength(text, i)) {
+    char32_t c = text[i];
+    if (korvalt::Utf16CharLength(text, i) == 2)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    korvalt::AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// An error box's text as the page's box shows it.
+std::string ShownByPage(const korvalt::EscapedError& shown) {
+  return Utf8Of(korvalt::ShownMessage(korvalt::Utf16FromUtf8(shown.text), shown.userUnits));
+}
+
 std::string Run(const Case& c) {
   korvalt::numberSettings.decimalSeparator = c.separator;
   TextsView view(c);
@@ -81,7 +106,8 @@ std::string Run(const Case& c) {
     const korvalt::EscapedError shown = korvalt::ClassifyEscapedError(std::current_exception(), {});
     switch (shown.shown) {
       case korvalt::ErrorShown::kNothing: return shown.className;
-      case korvalt::ErrorShown::kErrorBox: return shown.className + '\t' + shown.text;
+      case korvalt::ErrorShown::kErrorBox:
+        return shown.className + '\t' + (writeShown ? ShownByPage(shown) : shown.text);
       case korvalt::ErrorShown::kApplicationError: return shown.caption + '\t' + shown.className;
     }
   }
@@ -91,8 +117,13 @@ std::string Run(const Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--shown") {
+    writeShown = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 2 || argc > 3) {
-    std::cerr << "usage: korvalt_command_replay CASES [REPEAT]\n";
+    std::cerr << "usage: korvalt_command_replay [--shown] CASES [REPEAT]\n";
     return 2;
   }
   std::ifstream in(argv[1]);

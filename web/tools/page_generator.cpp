@@ -6,6 +6,9 @@
 // from files and put inline, so that the page is one self-contained file.
 //
 //   korvalt_page_generator TEMPLATE STYLE NARROW_STYLE SCRIPT FONT OUTPUT
+//   korvalt_page_generator --core SHELL CORE_JS CORE_WASM OUTPUT  (the page:
+//                                            the shell with the core's script
+//                                            and its WebAssembly as base64)
 //   korvalt_page_generator --texts OUTPUT   (every text the window shows, for
 //                                            cutting the font to its glyphs)
 //   korvalt_page_generator --table OUTPUT   (the table as JSON, each place in
@@ -27,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/fatal_report.hpp"
@@ -55,34 +59,98 @@ void WriteFile(const std::string& path, const std::string& text) {
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
+// The code point of the UTF-8 sequence at text[at], and the bytes it takes.
+std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(at);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+  if (lead >= 0x80 && (lead < 0xc2 || lead > 0xf4)) throw std::runtime_error("a text is not UTF-8");
+  if (at + length > text.size()) throw std::runtime_error("a text ends in a UTF-8 sequence");
+  char32_t point = length == 1 ? lead : lead & (0x7f >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xc0) != 0x80) throw std::runtime_error("a text is not UTF-8");
+    point = (point << 6) | (byte(at + i) & 0x3f);
+  }
+  return {point, length};
+}
+
+// The page is ASCII only: the browser then reads it as 8-bit text, which it
+// decodes about four times as fast as a page with one Cyrillic letter (that
+// makes the whole page 16-bit text, 1.3 ms more for the page). Every other
+// character is written as a reference (HTML) or an escape (JavaScript, JSON).
+
 // Text for HTML element content and quoted attribute values.
 std::string Escaped(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    switch (c) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [point, length] = CodePointAt(text, at);
+    switch (point) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      default:
+        if (point < 0x80)
+          out += static_cast<char>(point);
+        else
+          out += "&#" + std::to_string(static_cast<std::uint32_t>(point)) + ';';
     }
+    at += length;
   }
   return out;
 }
 
-// A string as a JavaScript and JSON string literal (the texts are UTF-8,
-// kept as they are).
+// A code point as JavaScript's escapes of its UTF-16 units.
+std::string JsEscape(char32_t point) {
+  char hex[16];
+  if (point < 0x10000)
+    std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(point));
+  else
+    std::snprintf(hex, sizeof hex, "\\u%04x\\u%04x",
+                  static_cast<unsigned>(0xd800 + ((point - 0x10000) >> 10)),
+                  static_cast<unsigned>(0xdc00 + ((point - 0x10000) & 0x3ff)));
+  return hex;
+}
+
+// A string as a JavaScript and JSON string literal.
 std::string JsString(std::string_view text) {
   std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '<') {
-      out += "\\u003c";  // never "</script>" inside the script
-      continue;
-    }
-    out += c;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [point, length] = CodePointAt(text, at);
+    if (point == '"' || point == '\\') out += '\\';
+    if (point < 0x80 && point != '<')
+      out += static_cast<char>(point);
+    else
+      out += JsEscape(point);  // and never "</script>" inside the script
+    at += length;
   }
   return out + "\"";
+}
+
+// A script's source with every character outside ASCII escaped (the same
+// program: in its strings, regular expressions and names an escape is the
+// character, and in a comment it does not matter).
+std::string JsAscii(std::string_view source) {
+  std::string out;
+  for (std::size_t at = 0; at < source.size();) {
+    const auto [point, length] = CodePointAt(source, at);
+    if (point < 0x80)
+      out += static_cast<char>(point);
+    else
+      out += JsEscape(point);
+    at += length;
+  }
+  return out;
+}
+
+// The page as it is written: ASCII only, or the build fails.
+std::string CheckedAscii(std::string page) {
+  const auto at = std::find_if(page.begin(), page.end(), [](char c) { return (c & 0x80) != 0; });
+  if (at != page.end())
+    throw std::runtime_error("the page holds a character outside ASCII at byte " +
+                             std::to_string(at - page.begin()) +
+                             " (write it as a reference or an escape)");
+  return page;
 }
 
 std::string Base64(std::string_view bytes) {
@@ -585,6 +653,19 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
   return text;
 }
 
+// The page: the shell with the core's script (emscripten's, which loads the
+// WebAssembly from bytes the page's script gives it) and the WebAssembly as
+// base64 in a comment (base64 holds no "--" or ">" that could end it).
+std::string WithCore(const std::string& shell, const std::string& script, const std::string& wasm) {
+  std::string lower(script.size(), ' ');
+  std::transform(script.begin(), script.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.find("</script") != std::string::npos || lower.find("<!--") != std::string::npos)
+    throw std::runtime_error("the core's script holds text that would end its element");
+  return CheckedAscii(
+      Replaced(Replaced(shell, "@CORE_SCRIPT@", JsAscii(script)), "@CORE_BINARY@", Base64(wasm)));
+}
+
 const char* KindName(ControlKind k) {
   switch (k) {
     case ControlKind::Label: return "Label";
@@ -660,8 +741,13 @@ int main(int argc, char** argv) {
       WriteFile(argv[2], TableJson());
       return 0;
     }
+    if (argc == 6 && std::string_view(argv[1]) == "--core") {
+      WriteFile(argv[5], WithCore(ReadFile(argv[2]), ReadFile(argv[3]), ReadFile(argv[4])));
+      return 0;
+    }
     if (argc != 7) {
       std::cerr << "usage: korvalt_page_generator TEMPLATE STYLE NARROW_STYLE SCRIPT FONT OUTPUT\n"
+                   "       korvalt_page_generator --core SHELL CORE_JS CORE_WASM OUTPUT\n"
                    "       korvalt_page_generator --texts OUTPUT\n"
                    "       korvalt_page_generator --table OUTPUT\n"
                    "       korvalt_page_generator --manifest OUTPUT\n"
@@ -677,7 +763,7 @@ int main(int argc, char** argv) {
     page = Replaced(page, "@WINDOW@", WindowMarkup());
     page = Replaced(page, "@FATAL_CAPTION@", Escaped(korvalt::kFatalReportCaption));
     page = Replaced(page, "@NO_SCRIPT@", Escaped(kNoScript));
-    page = Replaced(page, "@SCRIPT@", LayoutData() + ReadFile(argv[4]));
+    page = Replaced(page, "@SCRIPT@", LayoutData() + JsAscii(ReadFile(argv[4])));
     WriteFile(argv[6], page);
     return 0;
   } catch (const std::exception& e) {
