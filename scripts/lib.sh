@@ -58,7 +58,10 @@ xvfb_start() {
 xvfb_start_once() {
   local dir=$1 screen=$2 i
   : >"$dir/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/xvfb.display" 2>"$dir/xvfb.log" &
+  # Its standard output is not the caller's: a server that outlived the
+  # script would hold a pipe that the caller reads to its end.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/xvfb.display" >/dev/null \
+    2>"$dir/xvfb.log" &
   xvfb_pid=$!
   for ((i = 0; i < 200; i++)); do
     [ -s "$dir/xvfb.display" ] && break
@@ -92,10 +95,34 @@ xvfb_opens() {
 # xvfb_stop: ends the X server that xvfb_start started, if any.
 xvfb_stop() {
   if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    end_process "$xvfb_pid"
     xvfb_pid=
   fi
+}
+
+# end_process PID: ends the child process PID (SIGTERM) and waits for it; one
+# that is still there after 5 seconds is named on standard error and killed
+# (SIGKILL), so that the caller never waits for ever.
+end_process() {
+  local pid=$1 i
+  kill "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+  for ((i = 0; i < 100; i++)); do
+    process_gone "$pid" && break
+    sleep 0.05
+  done
+  if ! process_gone "$pid"; then
+    echo "$(basename "$0"): $(cat "/proc/$pid/comm" 2>/dev/null) ($pid) did not end on SIGTERM; killed" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# process_gone PID: the process PID has ended (a child that has ended stays
+# a zombie until it is waited for).
+process_gone() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ $stat =~ ^[0-9]+\ \(.*\)\ Z ]]
 }
 
 # wine_prefix_make DIRECTORY: makes a Wine prefix of its own,
@@ -105,17 +132,27 @@ xvfb_stop() {
 # programs run after it. Wine's fonts (MS Sans Serif, Tahoma) go to
 # C:\Windows\Fonts, where a Windows system has them: Debian's fonts-wine
 # keeps them in /usr/share/wine/fonts, where this Wine does not look by
-# itself. Returns 1 when wineboot fails.
+# itself. Returns 1 when wineboot fails or does not end within 5 minutes
+# (about 7 seconds is usual).
 wine_prefix=
 wine_prefix_make() {
   wine_prefix=$1/prefix
   export WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  DISPLAY='' wineboot -i >"$1/wineboot.log" 2>&1 || return 1
-  wineserver -w || return 1
+  DISPLAY='' timeout -k 5 300 wineboot -i >"$1/wineboot.log" 2>&1 || return 1
+  wine_server_wait || return 1
   if [ -d /usr/share/wine/fonts ]; then
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
   fi
+}
+
+# wine_server_wait: waits until the Wine server of the prefix has ended
+# (wineserver -w), 2 minutes at most; returns 1 after that, or when it fails.
+wine_server_wait() {
+  local rc=0
+  timeout -k 5 120 wineserver -w || rc=$?
+  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || echo "wineserver -w: the Wine server did not end within 120 s" >&2
+  return "$rc"
 }
 
 # wine_prefix_end: ends the Wine server of the prefix that wine_prefix_make
@@ -123,7 +160,7 @@ wine_prefix_make() {
 # left alone.
 wine_prefix_end() {
   if [ -n "$wine_prefix" ] && [ -d "$wine_prefix" ]; then
-    WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$wine_prefix" timeout -k 5 30 wineserver -k 2>/dev/null || true
   fi
 }
 

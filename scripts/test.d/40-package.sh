@@ -163,9 +163,8 @@ xvfb_start "$work" || fail "Xvfb did not start"
 korvalt_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$korvalt_pid" | head -n 1) || true
 wm_class=
-[ -n "$window" ] && wm_class=$(xprop -id "$window" WM_CLASS)
-kill "$korvalt_pid" 2>/dev/null || true
-wait "$korvalt_pid" 2>/dev/null || true
+[ -n "$window" ] && wm_class=$(timeout 30 xprop -id "$window" WM_CLASS)
+end_process "$korvalt_pid"
 korvalt_pid=
 xvfb_stop
 [ -n "$window" ] || { cat "$work/korvalt.log" >&2; fail "the packaged program showed no window"; }

@@ -51,8 +51,8 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 "$launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
 pids+=($!)
 a11y_bus_ready() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1
+  timeout 5 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
 wait_for 10 "the accessibility bus" a11y_bus_ready
 
@@ -64,7 +64,10 @@ program=$!
 pids+=("$program")
 wait_for 15 "the main window to be active" active_is "Korvalt V1.0"
 
-/usr/bin/python3 "$here/a11y_check.py" "$program" || fail "the AT-SPI checks failed"
+# The AT-SPI clients have deadlines (x_tool): a call that the bus never
+# answers fails the test instead of hanging it.
+x_tool_seconds=120 x_tool /usr/bin/python3 "$here/a11y_check.py" "$program" ||
+  fail "the AT-SPI checks failed"
 
 # --- what Orca says ------------------------------------------------------------
 # The checks above leave n = 12, the results empty and the focus on Расчет.
@@ -130,7 +133,7 @@ step() {
     sleep 0.1
   done
 }
-focus() { /usr/bin/python3 "$here/a11y_focus.py" "$program" "$1"; }
+focus() { x_tool_seconds=60 x_tool /usr/bin/python3 "$here/a11y_focus.py" "$program" "$1"; }
 quoted() { printf "'%s'" "${1//./\\.}"; }
 # The phrase of a box holding TEXT, whole: the text and "." (" selected."
 # when the box gets its selection back with the focus).

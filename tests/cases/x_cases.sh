@@ -109,10 +109,7 @@ step_start() {
 
 # stop_program: ends the program if it still runs.
 stop_program() {
-  if [ -n "${program:-}" ] && ! exited; then
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-  fi
+  if [ -n "${program:-}" ] && ! exited; then end_process "$program"; fi
 }
 
 # box_wait CAPTION: waits up to box_seconds for the box: another window
@@ -127,17 +124,15 @@ box_wait() {
   wait_for "$box_seconds" "the box '$1'" box_is "$1"
 }
 
-# A character outside the keyboard map is typed through a key code that
-# xdotool binds to it for the moment: slower, so that a busy program has
-# read the new map before the key arrives.
+# A character outside the keyboard map is first bound to a key of its own
+# for the rest of the session (keyboard_gives): xdotool would bind it only
+# while it types it, and a busy program that reads the map after that has
+# read a key that gives nothing.
 step_type() {
   local text
   text=$(case_text "$1")
-  if LC_ALL=C grep -q '[^ -~]' <<<"$text"; then
-    xdotool type --delay 60 -- "$text"
-  else
-    xdotool type -- "$text"
-  fi
+  if LC_ALL=C grep -q '[^ -~]' <<<"$text"; then keyboard_gives "$text"; fi
+  xdotool type -- "$text"
 }
 
 step_read() {
@@ -189,7 +184,7 @@ step_copy() {
 # text as it is, with any line feeds at its end.
 copy_exact() {
   copy "$@" >/dev/null
-  timeout 2 xclip -o -selection clipboard 2>/dev/null || true
+  clipboard
 }
 
 # After the box, the main window is active again, or the program has ended.
@@ -240,21 +235,48 @@ run_step() {
 # put_clipboard_bytes TEXT: the clipboard holds the bytes TEXT stands for,
 # offered as UTF8_STRING, xclip's default and the usual offer of X programs.
 put_clipboard_bytes() {
-  case_text "$1" | xclip -selection clipboard -i
+  case_text "$1" | clipboard_put
   sleep 0.2
 }
 
 # --- the table ----------------------------------------------------------------------------
-# run_case STEP...: runs one case in a subshell of its own, which
-# ends its program however the case ends.
+# How long a case may take: far more than any takes, so that only one that
+# is stuck meets it.
+case_seconds=120
+
+# run_case STEP...: runs one case in a subshell of its own, which ends its
+# program however the case ends; each step is written out before it runs.
+# A case that has not ended after case_seconds (four times that for an
+# emulated program) fails, naming the step it was at, and its processes
+# (a process group of their own) are ended.
 run_case() {
-  local line
+  local line seconds=$case_seconds rc=0 ended=
+  [ -z "${KORVALT_EMULATED:-}" ] || seconds=$((seconds * 4))
+  set -m
   (
     trap 'stop_program' EXIT
     for line in "$@"; do
+      printf '%s\n' "$line" >"$work/case.step"
+      echo "step: $line"
       run_step "${line%% *}" "$(rest_of "$line")"
+      x_tool_check
     done
-  )
+  ) &
+  local case_pid=$!
+  set +m
+  sleep "$seconds" >/dev/null 2>&1 &
+  local timer=$!
+  wait -n -p ended "$case_pid" "$timer" || rc=$?
+  if [ "$ended" = "$case_pid" ]; then
+    end_process "$timer"
+    return "$rc"
+  fi
+  echo "FAIL: the case did not end within $seconds s; it was at the step '$(cat "$work/case.step")'"
+  kill -TERM -- -"$case_pid" 2>/dev/null || true
+  sleep 1
+  kill -KILL -- -"$case_pid" 2>/dev/null || true
+  wait "$case_pid" 2>/dev/null || true
+  return 1
 }
 
 # marked_for EDITION LIST: LIST (comma and space separated) names EDITION.

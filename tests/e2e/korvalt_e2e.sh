@@ -116,23 +116,31 @@ grep -q "_NET_WM_ACTION_MINIMIZE\b" <<<"$(xprop -id "$window" _NET_WM_ALLOWED_AC
 client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
 read -r _ _ frame_top _ <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+# Once openbox has handled the clicks (wm_caught_up), what it did is there
+# to be seen.
 xdotool mousemove "$((x + 100))" "$((y - frame_top / 2))" click --repeat 2 --delay 80 1
-sleep 0.5
+wm_caught_up
 [ "$(client_size)" = 502x223 ] || fail "a double click on the title bar resized the window: $(client_size)"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window was maximised"
 wait_for 5 "the main window to be active after the title click" active_is "$main_title"
 # Asked for by a pager or a key binding, full screen and maximised (which
 # openbox grants whatever the hints say) are undone by the window: it stays
 # where it was, at its size.
+# Once openbox has handled the request (wm_caught_up), the window has had
+# the state, and the window takes it back: the state, the size and the
+# place it had come back within 5 seconds.
 if [ -n "${2:-}" ]; then
-  where=$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')
+  place() { xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }'; }
+  where=$(place)
+  as_before() {
+    ! xprop -id "$window" _NET_WM_STATE | grep -q "$1" && [ "$(client_size)" = 502x223 ] &&
+      [ "$(place)" = "$where" ]
+  }
+  not_as_before() { fail "$*: $(xprop -id "$window" _NET_WM_STATE), $(client_size) at $(place)(was at $where)"; }
   for state in _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_MAXIMIZED_VERT; do
-    "$2" "$window" "$state"
-    sleep 0.5
-    xprop -id "$window" _NET_WM_STATE | grep -q "$state" && fail "the window kept the state $state"
-    [ "$(client_size)" = 502x223 ] || fail "after $state the window is $(client_size)"
-    [ "$(xwininfo -id "$window" | awk '/Absolute upper-left/ { printf "%s ", $NF }')" = "$where" ] ||
-      fail "after $state the window moved from $where"
+    x_tool "$2" "$window" "$state"
+    wm_caught_up
+    x_test_timeout=not_as_before wait_for 5 "the window to undo $state" as_before "$state"
   done
   wait_for 5 "the main window to be active after the state requests" active_is "$main_title"
 fi
@@ -172,7 +180,7 @@ paste_target=UTF8_STRING
 { printf '\xef\xbb\xbf5\n'; head -c 2000000 /dev/zero | tr '\0' x; } >"$work/long-paste"
 start
 key Tab Tab Tab Tab Tab Tab Tab  # Calculate to f, its text selected
-xclip -selection clipboard -t UTF8_STRING -i "$work/long-paste"
+clipboard_put -t UTF8_STRING "$work/long-paste"
 sleep 0.2
 key ctrl+v Return
 wait_for 10 "the box after a long UTF8_STRING paste" active_is "$title"

@@ -53,7 +53,7 @@ for limit in 120000 150000 180000 200000 250000 400000; do
   pids+=("$program")
   wait_for 15 "the main window to be active" active_is "$main_title"
   wait_painted "$(xdotool getactivewindow)" >/dev/null
-  xclip -selection clipboard -t UTF8_STRING -i "$huge"
+  clipboard_put -t UTF8_STRING "$huge"
   key Tab Tab Tab ctrl+a ctrl+v  # Calculate, Clear, Exit, n with "6" selected
   wait_for 20 "the report of the paste" active_is "Application Error"
   report=$(copy ctrl+c)

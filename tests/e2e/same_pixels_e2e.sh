@@ -34,8 +34,7 @@ pixels() {
   key Return
   sleep 0.5  # the results, then the grabs until the window stays the same
   wait_painted "$window" >>"$2"
-  kill "${pids[-1]}"
-  wait "${pids[-1]}" 2>/dev/null || true
+  end_process "${pids[-1]}"
   x_session_stop
 }
 

@@ -17,7 +17,7 @@ x_test_name="user cases"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_test.sh"
 x_test_program "${1:-}"
 failing=${2:-}
-require Xvfb openbox xdotool xclip xprop
+require Xvfb openbox xdotool xclip xprop /usr/bin/python3
 skip_if_missing
 x_test_scratch
 source "$(dirname "${BASH_SOURCE[0]}")/../cases/x_cases.sh"

@@ -22,7 +22,7 @@ wine_test_program() {
 # (x_test_scratch), starts the X session there (x_session_start), and makes
 # a Wine prefix in it (wine_prefix_make).
 wine_test_start() {
-  require wine wineboot wineserver Xvfb openbox xdotool xclip xprop "$@"
+  require wine wineboot wineserver Xvfb openbox xdotool xclip xprop /usr/bin/python3 "$@"
   skip_if_missing
   x_test_scratch
   x_session_start "$work" || fail "no X server with openbox"

@@ -18,7 +18,7 @@ export WAYLAND_DISPLAY=user-wayland-0 QT_STYLE_OVERRIDE=user-style XAUTHORITY=/n
 
 x_test_name="x session"
 source "$(dirname "${BASH_SOURCE[0]}")/x_test.sh"
-require Xvfb openbox xprop
+require Xvfb openbox xprop xdotool
 skip_if_missing
 x_test_scratch
 fail() { echo "x session: FAIL: $*" >&2; exit 1; }

@@ -20,11 +20,12 @@ x_test_program() {
   fi
 }
 
-# require TOOL...: notes each TOOL that is not on PATH in missing.
+# require TOOL...: notes each TOOL that is not on PATH in missing (a program
+# file: the X tools are functions of the same names here).
 missing=()
 require() {
   local tool
-  for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+  for tool in "$@"; do type -P "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
 }
 
 # skip_if_missing: with anything in missing, exits 77 (skipped), or 1 under
@@ -46,13 +47,50 @@ x_test_scratch() {
   trap x_test_cleanup EXIT
 }
 x_test_cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  local rc=$? pid
+  if [ -s "$work/x_tool.stuck" ]; then
+    echo "$x_test_name: FAIL: $(head -n 1 "$work/x_tool.stuck")" >&2
+    rc=1
+  fi
+  for pid in "${pids[@]}"; do end_process "$pid"; done
   if declare -F x_test_at_exit >/dev/null; then x_test_at_exit; fi
   x_session_stop
   rm -rf "$work"
+  exit "$rc"
 }
+
+# x_tool TOOL ARGUMENT...: runs the X tool TOOL with a deadline,
+# x_tool_seconds (30); one that does not end by then (an X client that
+# waits for an answer that never comes) is killed, and the test fails,
+# naming it (through the function named by x_tool_timeout, when set). The
+# tools that the tests drive the X server with are run so under their own
+# names (the functions below).
+# A tool stuck in a command substitution fails only that: it is also noted
+# in work/x_tool.stuck, which x_tool_check (run by wait_for, after each
+# step of a case, and at exit) turns into a failure of the test.
+x_tool_seconds=30
+x_tool() {
+  local rc=0
+  timeout -k 2 "$x_tool_seconds" "$@" || rc=$?
+  # timeout's 124 (ended by SIGTERM) and 137 (SIGKILL, after -k).
+  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    local what="'$*' did not end within $x_tool_seconds s"
+    if [ -n "${work:-}" ]; then printf '%s\n' "$what" >>"$work/x_tool.stuck"; fi
+    "${x_tool_timeout:-fail}" "$what"
+  fi
+  return "$rc"
+}
+x_tool_check() {
+  [ -n "${work:-}" ] && [ -s "$work/x_tool.stuck" ] || return 0
+  local what
+  what=$(head -n 1 "$work/x_tool.stuck")
+  rm -f "$work/x_tool.stuck"
+  "${x_tool_timeout:-fail}" "$what"
+}
+xdotool() { x_tool xdotool "$@"; }
+xprop() { x_tool xprop "$@"; }
+xwininfo() { x_tool xwininfo "$@"; }
+xwd() { x_tool xwd "$@"; }
 
 # wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every 50 ms until it
 # succeeds; after SECONDS the test fails.
@@ -62,7 +100,7 @@ wait_for() {
   # An emulated program (qemu-user) runs several times slower.
   [ -z "${KORVALT_EMULATED:-}" ] || seconds=$((seconds * 4))
   local deadline=$((SECONDS + seconds))
-  until "$@"; do
+  until x_tool_check && "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || "${x_test_timeout:-fail}" "timed out waiting for $what"
     sleep 0.05
   done
@@ -121,7 +159,10 @@ x_session_start() {
     openbox >"$dir/openbox.log" 2>&1 &
     openbox_pid=$!
     for ((i = 0; i < 200; i++)); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        keyboard_in_use
+        return 0
+      fi
       kill -0 "$openbox_pid" 2>/dev/null || break
       sleep 0.05
     done
@@ -131,8 +172,7 @@ x_session_start() {
       echo "the X server's log:"
       cat "$dir/xvfb.log"
     } >&2
-    kill "$openbox_pid" 2>/dev/null || true
-    wait "$openbox_pid" 2>/dev/null || true
+    end_process "$openbox_pid"
     openbox_pid=
     xvfb_stop
     grep -q 'Failed to open the display' "$dir/openbox.log" || break
@@ -141,11 +181,51 @@ x_session_start() {
   return 1
 }
 
+# keyboard_in_use: the first key press that xdotool makes on a new server
+# comes from another device (XTEST's) than the server's own keyboard, and
+# the keyboard map changes with it: openbox then takes its key bindings
+# away and binds them again, and an Alt+F4 that comes in between reaches
+# the program instead, which ignores it. One Shift, before any program
+# runs, makes that change; wm_caught_up waits until openbox has bound its
+# keys again.
+keyboard_in_use() {
+  xdotool key shift
+  wm_caught_up
+}
+
+# wm_caught_up: returns once the window manager has handled what came before
+# it (a change of the keyboard map, say): it is asked for one desktop more
+# and then for as many as before, and each answer is waited for. No window
+# moves or loses the focus.
+wm_caught_up() {
+  local count
+  desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p'; }
+  desktops_are() { [ "$(desktops)" = "$1" ]; }
+  count=$(desktops)
+  [ -n "$count" ] || fail "the window manager names no number of desktops"
+  xdotool set_num_desktops $((count + 1))
+  wait_for 10 "the window manager to add a desktop" desktops_are $((count + 1))
+  xdotool set_num_desktops "$count"
+  wait_for 10 "the window manager to take the desktop away" desktops_are "$count"
+}
+
+# keyboard_gives TEXT: every character of TEXT is on a key of the keyboard
+# map: one that is not is bound to a key code of its own, for the rest of
+# the session (x_keymap.py), and the window manager has then bound its keys
+# again (a new map makes it). Typed by xdotool, such a character then needs
+# no key bound for the moment, which a busy program may look up too late.
+x_test_support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+keyboard_gives() {
+  local bound
+  bound=$(x_tool /usr/bin/python3 "$x_test_support_dir/x_keymap.py" "$1") ||
+    fail "the keys for '$1' could not be bound"
+  [ "$bound" = 0 ] || wm_caught_up
+}
+
 # x_session_stop: ends openbox, then the X server.
 x_session_stop() {
   if [ -n "$openbox_pid" ]; then
-    kill "$openbox_pid" 2>/dev/null || true
-    wait "$openbox_pid" 2>/dev/null || true
+    end_process "$openbox_pid"
     openbox_pid=
   fi
   xvfb_stop
@@ -195,19 +275,32 @@ wait_painted() {
   printf '%s\n' "$after"
 }
 
-# clipboard: what the clipboard holds. A clipboard owner that does not answer
-# (a program stuck in a box) must not hang the test.
-clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
+# clipboard_read: what the clipboard holds; fails when no owner gives it. A
+# clipboard owner that does not answer (a program stuck in a box) must not
+# hang the test.
+clipboard_read() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# clipboard: the same, nothing when there is none.
+clipboard() { clipboard_read || true; }
+
+# clipboard_put XCLIP-ARGUMENT...: xclip -i with the clipboard selection and
+# these arguments (the text on standard input, or a file). xclip stays on
+# in the background, serving the text, until another client takes the
+# clipboard: it must not keep the caller's output open, which a command
+# substitution would wait for to its end.
+clipboard_put() {
+  x_tool xclip -selection clipboard -i "$@" >/dev/null 2>>"$work/xclip.log"
+}
 
 # copy KEYS...: presses KEYS (which end in a copy) and prints what the
-# clipboard then holds. A marker put there first shows when the copy is in.
+# clipboard then holds. A marker put there first shows when the copy is in;
+# a clipboard that cannot be read is not taken for a copy.
 copy_count=0
 copy() {
   copy_count=$((copy_count + 1))
   local marker="e2e-marker-$copy_count"
-  printf '%s' "$marker" | xclip -selection clipboard -i
+  printf '%s' "$marker" | clipboard_put
   clipboard_is() { [ "$(clipboard)" = "$1" ]; }
-  clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
+  clipboard_is_not() { local got; got=$(clipboard_read) && [ "$got" != "$1" ]; }
   wait_for 5 "the marker in the clipboard" clipboard_is "$marker"
   key "$@"
   wait_for 5 "a copy after '$*'" clipboard_is_not "$marker"
@@ -254,7 +347,7 @@ expect_exit_code() {
 # as $paste_target (UTF8_STRING unless set).
 put_clipboard() {
   # shellcheck disable=SC2059
-  printf "$1" | xclip -selection clipboard -t "${paste_target:-UTF8_STRING}" -i
+  printf "$1" | clipboard_put -t "${paste_target:-UTF8_STRING}"
   sleep 0.2
 }
 

@@ -958,7 +958,13 @@ describe("exit", () => {
     ]);
     await page.waitForSelector("html[data-ready=true]");
     const closed = page.waitForEvent("close");
-    await page.click("#bbExit", { noWaitAfter: true });
+    // The page may close before the click action has finished (on a busy
+    // machine it does): the click then fails with the page already closed,
+    // which is what the test waits for.
+    await page.click("#bbExit", { noWaitAfter: true }).catch(async (error) => {
+      await closed;
+      if (!page.isClosed()) throw error;
+    });
     await closed;
     assert.equal(page.isClosed(), true);
     await opener.context().close();

@@ -28,6 +28,20 @@ unset DISPLAY  # silent runs: no window needed, until the checks below that want
 
 fail() { echo "installer: FAIL: $*" >&2; exit 1; }
 
+# Each Wine step and X tool has a deadline: one that is stuck fails the
+# check, naming it. (A program run in the background is started with
+# "command wine", so that its process id is Wine's own.)
+deadline() {
+  local rc=0
+  timeout -k 5 60 "$@" || rc=$?
+  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then fail "'$*' did not end within 60 s"; fi
+  return "$rc"
+}
+wine() { deadline wine "$@"; }
+wineserver() { deadline wineserver "$@"; }
+winepath() { deadline winepath "$@"; }
+xdotool() { deadline xdotool "$@"; }
+
 wine_prefix_make "$work" || fail "wineboot -i: $(tail -3 "$work/wineboot.log")"
 
 user_dir() {  # the Unix path of a Windows folder of the user, e.g. LOCALAPPDATA
@@ -64,7 +78,7 @@ wineserver -k
 wineserver -w
 xvfb_start "$work" || fail "no X server"
 shows_caption() {  # locale caption
-  LC_ALL=$1 wine "$setup" &
+  LC_ALL=$1 command wine "$setup" &
   local pid=$! found=
   for _ in $(seq 600); do
     found=$(xdotool search --name "^$2 ?\$" 2>/dev/null | head -n1) && [ -n "$found" ] && break
@@ -75,6 +89,8 @@ shows_caption() {  # locale caption
     fail "no installer window '$2' under $1; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
   fi
   xdotool key --window "$found" Escape
+  for _ in $(seq 300); do process_gone "$pid" && break; sleep 0.1; done
+  process_gone "$pid" || { end_process "$pid"; fail "the installer under $1 did not end on Escape"; }
   wait "$pid" || true
   wineserver -w
 }
@@ -84,7 +100,7 @@ shows_caption C.UTF-8 "Korvalt 1.0.0 Setup"
 # While Korvalt runs, the uninstaller removes nothing. Run silently in its
 # own folder (_?=, so that its exit code is the uninstaller's own and not
 # that of the copy it starts) it ends with a non-zero code.
-wine "$programs/korvalt.exe" &
+command wine "$programs/korvalt.exe" &
 korvalt=$!
 for _ in $(seq 300); do xdotool search --name "^Korvalt V1.0\$" >/dev/null 2>&1 && break; sleep 0.1; done
 rc=0
@@ -96,8 +112,7 @@ sleep 3
 [ -f "$start_menu/Korvalt.lnk" ] || fail "the uninstaller removed the Start-menu entry while Korvalt runs"
 wine reg query "$key" /v UninstallString >/dev/null 2>&1 ||
   fail "the uninstaller removed the uninstall entry while Korvalt runs"
-kill "$korvalt"
-wait "$korvalt" 2>/dev/null || true
+end_process "$korvalt"
 wineserver -k
 wineserver -w
 xvfb_stop

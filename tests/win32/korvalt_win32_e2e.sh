@@ -31,7 +31,7 @@ fail() {
   echo "win32 e2e: FAIL: $*" >&2
   # KORVALT_E2E_FAILSHOT=file.png keeps a picture of the screen at the failure.
   if [ -n "${KORVALT_E2E_FAILSHOT:-}" ] && [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
-    import -window root "$KORVALT_E2E_FAILSHOT" 2>/dev/null || true
+    timeout 20 import -window root "$KORVALT_E2E_FAILSHOT" 2>/dev/null || true
   fi
   if [ -s "$work/stderr" ]; then
     echo "win32 e2e: the program's standard error:" >&2
@@ -194,8 +194,9 @@ expect_exit "Alt+F4 after the long message"
 # --- a denser screen -------------------------------------------------------------------------
 # At 144 dpi the font grows and the whole layout with the text height T it
 # measures: the client area is 502 x 223 scaled by T/13, rounded.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-wineserver -w
+x_tool_seconds=120 x_tool wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+  >/dev/null 2>&1
+wine_server_wait || fail "the Wine server after the change of LogPixels"
 start C.UTF-8
 geometry=$(xwininfo -id "$(xdotool getactivewindow)")
 width=$(awk '/^ *Width:/ { print $2 }' <<<"$geometry")
@@ -209,8 +210,8 @@ done
 $scaled || fail "client area at 144 dpi: ${width}x${height} is not 502x223 scaled by a text height"
 key alt+F4
 expect_exit "Alt+F4 at 144 dpi"
-wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
-wineserver -w
+x_tool_seconds=120 x_tool wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wine_server_wait || fail "the Wine server after LogPixels was deleted"
 
 # --- an error outside the message loop ------------------------------------------------------
 if [ -n "$failing" ]; then
