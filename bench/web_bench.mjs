@@ -36,8 +36,13 @@ const wasm = process.env.KORVALT_WASM_REPLAY;
 const runs = Number(process.env.RUNS || 15);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "korvalt-bench-"));
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const best = (xs) => Math.min(...xs);
+// The median of the numbers of xs; a load whose trace lacks a time gives
+// NaN there and is left out, so that the sort stays an order.
+const median = (xs) => {
+  const known = xs.filter(Number.isFinite).sort((a, b) => a - b);
+  return known[Math.floor(known.length / 2)];
+};
+const best = (xs) => Math.min(...xs.filter(Number.isFinite));
 const ms = (x) => x.toFixed(1) + " ms";
 
 // One load in a fresh context, timed from a trace of the renderer (the
@@ -65,7 +70,16 @@ async function startup(browser, file, readySelector) {
           const paint = list.getEntriesByName("first-contentful-paint")[0];
           if (!paint) return;
           observer.disconnect();
-          requestAnimationFrame((t) => resolve({ paint: paint.startTime, ready: t }));
+          // The trace goes on until the font is in and two more frames are
+          // drawn, so that the first frame with the text is in it too (the
+          // page without its script draws its text only after the font).
+          requestAnimationFrame((t) =>
+            document.fonts.ready.then(() =>
+              requestAnimationFrame(() =>
+                requestAnimationFrame(() => resolve({ paint: paint.startTime, ready: t }))
+              )
+            )
+          );
         }).observe({ type: "paint", buffered: true });
       })
   );
