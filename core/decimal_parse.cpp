@@ -171,20 +171,30 @@ KORVALT_ALWAYS_INLINE ExtendedBits CommonCaseBits(bool negative, std::uint64_t h
 // exponent and the sign in registers. A multiple of 5^-exponent (0.25, 6.5)
 // is a whole number times a power of two, found with one multiplication,
 // sooner than the product with the reciprocal, which would give the same
-// bits; the quotients by the reciprocal are laid out in the straight line,
-// as they are the longer way. It and ParseDecimalText start on a 64-byte
-// boundary, so that their few nanoseconds do not move with the size of the
-// code placed before them.
+// bits. Each way returns on its own, so that only the quotient by the
+// reciprocal saves the registers that its two wide products need, and the
+// compiler is told that the head is nonzero and every result has its top
+// bit set, which leaves out the tests for zero. It and ParseDecimalText
+// start on a 64-byte boundary, so that their few nanoseconds do not move
+// with the size of the code placed before them.
 [[gnu::noinline, gnu::aligned(64)]] Extended ScaledShortText(bool negative, std::uint64_t head,
                                                              std::int64_t exponent) noexcept {
+#if defined(__GNUC__)
+  if (head == 0) __builtin_unreachable();  // the caller has taken zero
+#endif
+  const auto finish = [negative, exponent](RoundedValue r) {
+#if defined(__GNUC__)
+    if (r.significand >> 63 == 0) __builtin_unreachable();  // never a zero significand
+#endif
+    return Extended(
+        ExtendedBits::Make(negative, r.significand, r.exponent + static_cast<int>(exponent)));
+  };
   RoundedValue r;
   if (exponent > 0) [[unlikely]] {
-    r = RoundedProduct(head, kPowersOfFive[static_cast<std::size_t>(exponent)]);
-  } else if (!ExactQuotientByPowerOfFive(head, static_cast<int>(-exponent), &r)) [[likely]] {
-    r = RoundedQuotientByPowerOfFive(head, static_cast<int>(-exponent));
+    return finish(RoundedProduct(head, kPowersOfFive[static_cast<std::size_t>(exponent)]));
   }
-  return Extended(
-      ExtendedBits::Make(negative, r.significand, r.exponent + static_cast<int>(exponent)));
+  if (ExactQuotientByPowerOfFive(head, static_cast<int>(-exponent), &r)) return finish(r);
+  return finish(RoundedQuotientByPowerOfFive(head, static_cast<int>(-exponent)));
 }
 
 constexpr bool IsCommonExponent(std::int64_t e) noexcept {
